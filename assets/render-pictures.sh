@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Renders the hand-drawn SVG pictures in this folder to the files the program loads:
+# every NAME.svg becomes NAME.jpg at the SVG's own pixel size, and icon.svg becomes icon.png.
+# Usage: assets/render-pictures.sh   (from anywhere; needs rsvg-convert and ImageMagick)
+set -euo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+
+die() { echo "render-pictures: $*" >&2; exit 1; }
+
+for tool in rsvg-convert convert identify; do
+    command -v "$tool" >/dev/null || die "$tool is not installed"
+done
+
+# Width and height come from the root <svg> tag; the layout code sizes buttons
+# from these numbers, so the file and the drawing must never disagree.
+svg_size() {
+    local root w h vb
+    root="$(tr '\n' ' ' <"$1" | grep -o '<svg[^>]*>' | head -n 1)" || die "$1: no <svg> element"
+    w="$(grep -oE '[[:space:]]width="[0-9]+"' <<<"$root" | grep -oE '[0-9]+')" || die "$1: width must be whole pixels"
+    h="$(grep -oE '[[:space:]]height="[0-9]+"' <<<"$root" | grep -oE '[0-9]+')" || die "$1: height must be whole pixels"
+    vb="$(grep -oE 'viewBox="[^"]*"' <<<"$root")" || die "$1: viewBox missing"
+    # A viewBox other than 0 0 W H would scale the drawing and blur its 1-px lines.
+    [[ "$vb" == "viewBox=\"0 0 $w $h\"" ]] || die "$1: $vb does not match ${w}x${h}"
+    echo "${w}x${h}"
+}
+
+check_size() {
+    local got
+    got="$(identify -format '%wx%h' "$1")"
+    [[ "$got" == "$2" ]] || die "$1 is $got, expected $2"
+}
+
+shopt -s nullglob
+svgs=("$here"/*.svg)
+(( ${#svgs[@]} > 0 )) || die "no SVG files in $here"
+
+for svg in "${svgs[@]}"; do
+    stem="$(basename "$svg" .svg)"
+    size="$(svg_size "$svg")"
+    png="$tmp/$stem.png"
+    rsvg-convert -o "$png" "$svg"
+    check_size "$png" "$size"
+
+    if [[ "$stem" == icon ]]; then
+        [[ "$size" == 256x256 ]] || die "$svg must be 256x256, is $size"
+        out="$here/icon.png"
+        # The icon keeps its transparent corners; date chunks are dropped so
+        # re-rendering an unchanged drawing gives a byte-identical file.
+        convert "$png" -strip -define png:exclude-chunks=date,time "$out"
+    else
+        # JPEG cannot carry transparency: each drawing paints its own background
+        # to match the widget it sits on, so a see-through pixel is a drawing bug.
+        opaque="$(identify -format '%[opaque]' "$png")"
+        [[ "${opaque,,}" == true ]] \
+            || die "$svg has transparent pixels; paint the background"
+        out="$here/$stem.jpg"
+        # Full-resolution chroma keeps coloured lettering crisp at these small sizes.
+        convert "$png" -strip -quality 92 -sampling-factor 1x1 "$out"
+    fi
+    check_size "$out" "$size"
+    echo "$(basename "$out") $size"
+done

@@ -1,0 +1,20 @@
+// Cost of one calculation as the calculator runs it: reading, the rule and
+// the formatted text, for each medicine.
+#include <benchmark/benchmark.h>
+
+#include "dose/medicine.h"
+
+namespace {
+
+void BM_ComputeDose(benchmark::State& state) {
+  const auto medicine = dose::kAllMedicines[static_cast<std::size_t>(state.range(0))];
+  const char* const weights[] = {"10", "7.3", "12,5", " 25 kg", "0.5", "48"};
+  std::size_t i = 0;
+  for (auto _ : state) {
+    auto result = dose::ComputeDose(medicine, weights[i++ % 6], ",");
+    benchmark::DoNotOptimize(result);
+  }
+}
+BENCHMARK(BM_ComputeDose)->DenseRange(0, 5)->ArgName("medicine");
+
+}  // namespace

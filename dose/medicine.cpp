@@ -1,0 +1,87 @@
+#include "dose/medicine.h"
+
+#include <cmath>
+
+#include "dose/formatting.h"
+#include "dose/reading.h"
+#include "dose/rounding.h"
+#include "dose/weight.h"
+
+namespace dose {
+namespace {
+
+using Op = Step::Operation;
+
+constexpr Step kDeponSteps[] = {{Op::Multiply, 15}, {Op::Multiply, 5}, {Op::Divide, 120}};
+constexpr Step kPanadolSteps[] = {{Op::Multiply, 15}, {Op::Multiply, 5}, {Op::Divide, 160}};
+constexpr Step kPonstanSteps[] = {{Op::Divide, 2}};
+constexpr Step kAugmentinSteps[] = {
+    {Op::Multiply, 50}, {Op::Divide, 3}, {Op::Multiply, 5}, {Op::Divide, 312.5}};
+constexpr Step kAlgofrenSteps[] = {{Op::Divide, 2}};
+constexpr Step kAtaraxSteps[] = {{Op::Multiply, 2}, {Op::Divide, 2}, {Op::Multiply, 5}, {Op::Divide, 10}};
+
+// Indexed by Medicine.
+constexpr std::array<DoseRule, 6> kDoseRules = {{
+    {Medicine::Depon, kDeponSteps, Rounding::None, 0, std::nullopt, IntervalMessage::FourHours},
+    {Medicine::Panadol, kPanadolSteps, Rounding::OnSingle, 0, std::nullopt, IntervalMessage::FourHours},
+    {Medicine::Ponstan, kPonstanSteps, Rounding::None, 0, std::nullopt, IntervalMessage::FourHours},
+    {Medicine::Augmentin, kAugmentinSteps, Rounding::OnDouble, 2, std::nullopt, IntervalMessage::TwelveHours},
+    {Medicine::Algofren, kAlgofrenSteps, Rounding::None, 0, 10.0f, std::nullopt},
+    {Medicine::Atarax, kAtaraxSteps, Rounding::OnSingle, 0, std::nullopt, IntervalMessage::FourHours},
+}};
+
+float ApplyRule(const DoseRule& rule, Weight weight) {
+  double value = weight;
+  for (const Step& step : rule.steps) {
+    value = step.operation == Op::Multiply ? value * step.constant : value / step.constant;
+  }
+  // With these constants only an infinite weight can leave the chain
+  // unfinished; it is caught here, before any rounding or narrowing.
+  if (!std::isfinite(value)) throw DoseOverflowError();
+
+  float dose = 0.0f;
+  switch (rule.rounding) {
+    case Rounding::None:
+      dose = NarrowToSingle(value);
+      break;
+    case Rounding::OnSingle:
+      dose = RoundHalfEven(NarrowToSingle(value), rule.places);
+      break;
+    case Rounding::OnDouble:
+      dose = NarrowToSingle(RoundHalfEven(value, rule.places));
+      break;
+  }
+  if (rule.cap && dose >= *rule.cap) dose = *rule.cap;
+  return dose;
+}
+
+}  // namespace
+
+std::string_view IntervalMessageText(IntervalMessage message) {
+  switch (message) {
+    case IntervalMessage::FourHours:
+      return "Μην δώσετε την επόμενη δόση αν δεν περάσουν 4 ώρες";
+    case IntervalMessage::TwelveHours:
+      return "Μην δώσετε την επόμενη δόση αν δεν περάσουν 12 ώρες";
+  }
+  throw std::invalid_argument("IntervalMessageText: unknown message");
+}
+
+const DoseRule& DoseRuleFor(Medicine medicine) {
+  const auto index = static_cast<std::size_t>(medicine);
+  if (index >= kDoseRules.size()) throw std::invalid_argument("DoseRuleFor: unknown medicine");
+  return kDoseRules[index];
+}
+
+DoseOverflowError::DoseOverflowError()
+    : std::overflow_error(
+          "Το βάρος που δώσατε είναι πολύ μεγάλο για να υπολογιστεί δόση. "
+          "Ελέγξτε τα κιλά του παιδιού και δοκιμάστε ξανά.") {}
+
+DoseResult ComputeDose(Medicine medicine, std::string_view weight_text, std::string_view decimal_separator) {
+  const DoseRule& rule = DoseRuleFor(medicine);
+  const float dose = ApplyRule(rule, ReadWeight(weight_text));
+  return {dose, FormatDose(dose, decimal_separator), rule.message};
+}
+
+}  // namespace dose

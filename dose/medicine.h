@@ -1,0 +1,69 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace dose {
+
+// In the order of the calculator's buttons, left to right.
+enum class Medicine { Depon, Panadol, Ponstan, Augmentin, Algofren, Atarax };
+
+inline constexpr std::array<Medicine, 6> kAllMedicines = {
+    Medicine::Depon,     Medicine::Panadol,  Medicine::Ponstan,
+    Medicine::Augmentin, Medicine::Algofren, Medicine::Atarax,
+};
+
+// The warning shown with a dose about the wait before the next one.
+enum class IntervalMessage { FourHours, TwelveHours };
+
+// The Greek text of a message, UTF-8.
+std::string_view IntervalMessageText(IntervalMessage message);
+
+// One step of a rule's chain, applied to the running double value.
+struct Step {
+  enum class Operation { Multiply, Divide };
+  Operation operation;
+  double constant;
+};
+
+// Where a rule rounds: not at all, on the single after narrowing, or on the
+// double before narrowing.
+enum class Rounding { None, OnSingle, OnDouble };
+
+// The arithmetic of one medicine, as data. The chain runs left to right in
+// double precision and is narrowed to single once, before or after the
+// rounding; a cap applies to the narrowed value.
+struct DoseRule {
+  Medicine medicine;
+  std::span<const Step> steps;
+  Rounding rounding;
+  int places;                              // decimal places, where the rule rounds
+  std::optional<float> cap;                // the largest dose the rule gives
+  std::optional<IntervalMessage> message;  // none: leave the shown message as it is
+};
+
+const DoseRule& DoseRuleFor(Medicine medicine);
+
+// The outcome of one calculation.
+struct DoseResult {
+  float dose;
+  std::string text;                        // FormatDose of the dose
+  std::optional<IntervalMessage> message;  // none: leave the shown message as it is
+};
+
+// Raised instead of a result when the weight is beyond the single range.
+// what() is a Greek sentence for the user, UTF-8.
+class DoseOverflowError : public std::overflow_error {
+ public:
+  DoseOverflowError();
+};
+
+// Reads the weight text, applies the medicine's rule and writes the dose with
+// the given decimal separator. Throws DoseOverflowError for an infinite weight.
+DoseResult ComputeDose(Medicine medicine, std::string_view weight_text, std::string_view decimal_separator);
+
+}  // namespace dose

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing need on Debian 12, as root.
+# Idempotent, and silent when nothing is missing.
+set -euo pipefail
+
+packages=(
+  # build
+  cmake ninja-build g++ clang libclang-rt-14-dev clang-format pkg-config
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3 locales
+  # fonts that stand in for the layout's families and cover Greek
+  fonts-sil-andika fonts-urw-base35 fonts-gfs-neohellenic fonts-dejavu-core fontconfig
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$package")
+  fi
+done
+
+if ((${#missing[@]})); then
+  if [[ $(id -u) -ne 0 ]]; then
+    echo "Missing packages: ${missing[*]}; run this script as root to install them." >&2
+    exit 1
+  fi
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# The tests read and write numbers under a Greek locale.
+if ! locale -a 2>/dev/null | grep -qi '^el_GR\.utf-\?8$'; then
+  if [[ $(id -u) -ne 0 ]]; then
+    echo "The el_GR.UTF-8 locale is missing; run this script as root to generate it." >&2
+    exit 1
+  fi
+  echo "Generating the el_GR.UTF-8 locale"
+  sed -i 's/^# *\(el_GR.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  grep -q '^el_GR.UTF-8 UTF-8' /etc/locale.gen || echo 'el_GR.UTF-8 UTF-8' >>/etc/locale.gen
+  locale-gen >/dev/null
+fi
