@@ -1,0 +1,19 @@
+// Δοσολογία φαρμάκων για παιδιά: starts the welcome window and runs until the
+// user ends the program.
+#include <QApplication>
+#include <QIcon>
+
+#include "windows/program_starter.h"
+#include "windows/window_set.h"
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("dosologia"));
+  QApplication::setDesktopFileName(QStringLiteral("dosologia"));
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.png")));
+
+  windows::SystemProgramStarter starter;
+  windows::WindowSet windows(starter);
+  windows.Start();
+  return QApplication::exec();
+}

@@ -1,0 +1,202 @@
+#include "windows/form2.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <string_view>
+
+#include "windows/layout.h"
+#include "windows/makers.h"
+#include "windows/picture_box.h"
+#include "windows/picture_button.h"
+#include "windows/window_set.h"
+
+namespace windows {
+namespace {
+
+// The six medicine buttons, left to right.
+struct MedicineButton {
+  dose::Medicine medicine;
+  PictureButton* Form2::*member;
+  const char* name;
+  const char* caption;
+  const char* picture;
+  QRect geometry;
+  Face face;
+  qreal points;
+};
+
+const MedicineButton kMedicineButtons[] = {
+    {dose::Medicine::Depon,
+     &Form2::Command1,
+     "Command1",
+     "DEPON",
+     ":/pictures/depon.jpg",
+     {336, 224, 97, 209},
+     Face::SegoePrint,
+     12},
+    {dose::Medicine::Panadol,
+     &Form2::Command2,
+     "Command2",
+     "Panadol",
+     ":/pictures/panadol.jpg",
+     {448, 224, 89, 209},
+     Face::SegoePrint,
+     14.25},
+    {dose::Medicine::Ponstan,
+     &Form2::Command6,
+     "Command6",
+     "Ponstan",
+     ":/pictures/ponstan.jpg",
+     {552, 224, 105, 209},
+     Face::SegoeScript,
+     14.25},
+    {dose::Medicine::Augmentin,
+     &Form2::Command5,
+     "Command5",
+     "Augmentin",
+     ":/pictures/augmentin.jpg",
+     {672, 224, 121, 217},
+     Face::SegoeScript,
+     14.25},
+    {dose::Medicine::Algofren,
+     &Form2::Command7,
+     "Command7",
+     "Algofren",
+     ":/pictures/algofren.jpg",
+     {808, 224, 97, 217},
+     Face::SegoePrint,
+     14.25},
+    {dose::Medicine::Atarax,
+     &Form2::Command8,
+     "Command8",
+     "Atarax",
+     ":/pictures/atarax.jpg",
+     {928, 224, 81, 217},
+     Face::SegoePrint,
+     14.25},
+};
+
+constexpr QRgb kBlue = 0x0000FF;
+constexpr QRgb kRed = 0xFF0000;
+
+}  // namespace
+
+Form2::Form2(WindowSet& windows) {
+  setObjectName(QStringLiteral("Form2"));
+  const QColor button_face = palette().color(QPalette::Button);
+  // The calculator's title is its own name.
+  SetUpWindow(this, QStringLiteral("Form2"), {167, 69, 1062, 622}, button_face);
+
+  Picture1 = new PictureBox(QPixmap(QStringLiteral(":/pictures/doctor.jpg")), this);
+  Picture1->setObjectName(QStringLiteral("Picture1"));
+  Picture1->setGeometry(16, 8, 273, 297);
+  Picture1->setAccessibleName(QStringLiteral("Γιατρός με σύριγγα δίπλα σε ντουλάπι φαρμάκων"));
+
+  Label1 = MakeLabel(this, "Label1",
+                     QStringLiteral("Προσοχή !!! Η εφαρμογή μας δεν αντικαθιστά τον γιατρό σας, αλλά σας "
+                                    "βοηθά σε μια επείγουσα στιγμή να ελέγξετε αν η δοσολογία που θέλετε να "
+                                    "δώσετε, είναι η σωστή. Συμβουλευτήκαμε την παιδίατρο κ.") +
+                         QLatin1Char(' ') + QString::fromUtf8(makers::kPaediatrician),
+                     {16, 304, 297, 201}, LayoutFont(Face::SegoePrint, 11.25, false), Qt::AlignHCenter);
+  SetBackground(Label1, QColor(0xC0FFC0));
+
+  Label2 =
+      MakeLabel(this, "Label2",
+                QStringLiteral("Δώστε τα κιλά και επιλέξτε το φάρμακο που θέλετε να δώσετε στο παιδί σας"),
+                {440, 8, 369, 65}, LayoutFont(Face::SegoePrint, 12, true), Qt::AlignHCenter);
+  SetTextColour(Label2, kBlue);
+
+  for (const MedicineButton& row : kMedicineButtons) {
+    auto* button =
+        new PictureButton(QString::fromLatin1(row.caption), QPixmap(QString::fromLatin1(row.picture)), this);
+    button->setObjectName(QString::fromLatin1(row.name));
+    button->setGeometry(row.geometry);
+    button->setFont(LayoutFont(row.face, row.points, true));
+    this->*row.member = button;
+    connect(button, &QPushButton::clicked, this, [this, medicine = row.medicine] { ShowDose(medicine); });
+  }
+
+  Label3 = MakeLabel(this, "Label3", QStringLiteral("Δώστε τα κιλά του παιδιού (με . όχι ,)"),
+                     {456, 96, 345, 33}, LayoutFont(Face::SegoePrint, 12, true), Qt::AlignLeft);
+  SetTextColour(Label3, kBlue);
+
+  Text1 = new QLineEdit(this);
+  Text1->setObjectName(QStringLiteral("Text1"));
+  Text1->setGeometry(528, 136, 177, 57);
+  Text1->setFont(LayoutFont(Face::SegoePrint, 15.75, true));
+  Text1->setAlignment(Qt::AlignCenter);
+  SetTextColour(Text1, kRed);
+  Label3->setBuddy(Text1);  // the weight box is announced by what Label3 asks for
+
+  Label4 = MakeLabel(this, "Label4", QString(), {544, 504, 137, 33},
+                     LayoutFont(Face::SegoePrint, 14.25, true), Qt::AlignHCenter);
+  SetTextColour(Label4, kRed);
+
+  Label5 = MakeLabel(this, "Label5", QStringLiteral("c c"), {672, 504, 73, 25},
+                     LayoutFont(Face::SegoePrint, 14.25, true), Qt::AlignHCenter);
+  SetTextColour(Label5, kRed);
+
+  Label6 = MakeLabel(this, "Label6", QStringLiteral("Δόση φαρμάκου"), {536, 456, 249, 33},
+                     LayoutFont(Face::SegoePrint, 12, true), Qt::AlignHCenter);
+  SetTextColour(Label6, kBlue);
+  SetBackground(Label6, QApplication::palette("QMenu").color(QPalette::Window));
+
+  Label7 = MakeLabel(this, "Label7", QString(), {304, 552, 553, 33}, LayoutFont(Face::SegoePrint, 12, true),
+                     Qt::AlignHCenter);
+  SetTextColour(Label7, QColor(0xFF8000));
+
+  // The labels without a colour of their own show the button face.
+  for (QLabel* label : {Label2, Label3, Label4, Label5, Label7}) SetBackground(label, button_face);
+
+  // "Aρχική" starts with a Latin capital A.
+  Command3 = MakeButton(this, "Command3", QStringLiteral("A") + QStringLiteral("ρχική"), {904, 480, 145, 49},
+                        LayoutFont(Face::SegoePrint, 14.25, true));
+  Command4 = MakeButton(this, "Command4", QStringLiteral("Ξανά"), {792, 144, 145, 49},
+                        LayoutFont(Face::SegoePrint, 14.25, true));
+  Command9 = MakeButton(this, "Command9", QStringLiteral("Έξοδος"), {920, 552, 113, 49},
+                        LayoutFont(Face::SegoePrint, 14.25, true));
+
+  QWidget* const tab_order[] = {Picture1, Command1, Text1,    Command2, Command3, Command4,
+                                Command5, Command6, Command7, Command8, Command9};
+  for (std::size_t i = 1; i < std::size(tab_order); ++i) setTabOrder(tab_order[i - 1], tab_order[i]);
+
+  connect(Command4, &QPushButton::clicked, this, &Form2::Clear);
+  connect(Command3, &QPushButton::clicked, &windows, &WindowSet::ShowWelcome);
+  connect(Command9, &QPushButton::clicked, &windows, &WindowSet::EndProgram);
+}
+
+void Form2::ShowDose(dose::Medicine medicine) {
+  const QByteArray weight = Text1->text().toUtf8();
+  // Asked at every click: the regional settings may change while the program runs.
+  const QByteArray separator = QLocale::system().decimalPoint().toUtf8();
+  try {
+    const dose::DoseResult result = dose::ComputeDose(
+        medicine, std::string_view(weight.constData(), static_cast<std::size_t>(weight.size())),
+        std::string_view(separator.constData(), static_cast<std::size_t>(separator.size())));
+    Label4->setText(QString::fromStdString(result.text));
+    if (result.message) {
+      const std::string_view message = dose::IntervalMessageText(*result.message);
+      Label7->setText(QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
+    }
+  } catch (const dose::DoseOverflowError& error) {
+    // Nothing shown has changed; the parent reads why and corrects the weight.
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Πολύ μεγάλο βάρος"),
+                    QString::fromUtf8(error.what()), QMessageBox::NoButton, this);
+    box.addButton(QStringLiteral("Εντάξει"), QMessageBox::AcceptRole);
+    box.exec();
+  }
+}
+
+void Form2::Clear() {
+  Text1->clear();
+  Label4->clear();
+  Label7->clear();
+  Text1->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace windows

@@ -1,0 +1,93 @@
+#include "windows/layout.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+#include <QScreen>
+#include <QWidget>
+
+namespace windows {
+
+QStringList FamiliesFor(Face face) {
+  // DejaVu Sans comes with every fontconfig install and covers Greek: the
+  // last resort, so that no text ever falls back to missing-glyph boxes.
+  switch (face) {
+    case Face::SegoePrint:
+      return {QStringLiteral("Segoe Print"), QStringLiteral("Comfortaa"), QStringLiteral("DejaVu Sans")};
+    case Face::SegoeScript:
+      return {QStringLiteral("Segoe Script"), QStringLiteral("Z003"), QStringLiteral("DejaVu Sans")};
+    case Face::Cambria:
+      return {QStringLiteral("Cambria"), QStringLiteral("C059"), QStringLiteral("DejaVu Serif")};
+    case Face::TrebuchetMS:
+      return {QStringLiteral("Trebuchet MS"), QStringLiteral("Open Sans"), QStringLiteral("DejaVu Sans")};
+  }
+  return {QStringLiteral("DejaVu Sans")};
+}
+
+QFont LayoutFont(Face face, qreal points, bool bold) {
+  QFont font;
+  font.setFamilies(FamiliesFor(face));
+  font.setPointSizeF(points);
+  font.setWeight(bold ? QFont::Bold : QFont::Normal);
+  return font;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QRect geometry, const QFont& font,
+                  Qt::Alignment alignment) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setGeometry(geometry);
+  label->setFont(font);
+  label->setAlignment(alignment | Qt::AlignTop);
+  label->setWordWrap(true);
+  label->setTextFormat(Qt::PlainText);
+  return label;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, QRect geometry,
+                        const QFont& font) {
+  auto* button = new QPushButton(text, parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setGeometry(geometry);
+  button->setFont(font);
+  button->setAutoDefault(false);
+  button->setDefault(false);
+  return button;
+}
+
+void SetTextColour(QWidget* widget, const QColor& colour) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::WindowText, colour);
+  palette.setColor(QPalette::ButtonText, colour);
+  palette.setColor(QPalette::Text, colour);
+  widget->setPalette(palette);
+}
+
+void SetBackground(QWidget* widget, const QColor& colour) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::Window, colour);
+  widget->setPalette(palette);
+  widget->setAutoFillBackground(true);
+}
+
+void SetUpWindow(QWidget* window, const QString& title, QRect client_geometry, const QColor& background) {
+  window->setWindowTitle(title);
+  SetBackground(window, background);
+  window->setFixedSize(client_geometry.size());
+
+  QRect placed = client_geometry;
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    // Leave room for a title bar and frame when pulling the window inside.
+    const QRect available = screen->availableGeometry().adjusted(8, 32, -8, -8);
+    if (!available.contains(placed)) {
+      placed.moveRight(std::min(placed.right(), available.right()));
+      placed.moveBottom(std::min(placed.bottom(), available.bottom()));
+      placed.moveLeft(std::max(placed.left(), available.left()));
+      placed.moveTop(std::max(placed.top(), available.top()));
+    }
+  }
+  window->setGeometry(placed);
+}
+
+}  // namespace windows
