@@ -8,9 +8,9 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev clang-format pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3 locales
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool python3 locales
   # fonts that stand in for the layout's families and cover Greek
-  fonts-sil-andika fonts-urw-base35 fonts-gfs-neohellenic fonts-dejavu-core fontconfig
+  fonts-comfortaa fonts-urw-base35 fonts-open-sans fonts-dejavu-core fontconfig
 )
 
 missing=()

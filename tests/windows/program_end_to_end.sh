@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Starts the real program on the X server of xvfb-run, finds its welcome
+# window by title, enters the calculator and ends the program with "Έξοδος".
+set -uo pipefail
+program=$1
+"$program" &
+pid=$!
+trap 'kill $pid 2>/dev/null' EXIT
+
+place() {  # window id -> "WxH at X,Y"
+  xdotool getwindowgeometry "$1" | awk '/Position:/ {pos=$2} /Geometry:/ {size=$2} END {print size " at " pos}'
+}
+
+find_window() {  # title -> window id, waiting up to 20 s
+  for _ in $(seq 1 100); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.2
+  done
+  return 1
+}
+
+welcome=$(find_window 'Εφαρμογή υπολογισμού δόσεων φαρμάκων') || { echo "FAILED: no welcome window"; exit 1; }
+# With no window manager on this server, the client area is where the program put it.
+got=$(place "$welcome")
+[ "$got" = "899x580 at 273,108" ] || { echo "FAILED: welcome window is $got, expected 899x580 at 273,108"; exit 1; }
+
+# "Είσοδος" is at (384, 432) with size 169 × 41 in the welcome window.
+xdotool mousemove --window "$welcome" 468 452 click 1
+calculator=$(find_window 'Form2') || { echo "FAILED: Είσοδος did not open the calculator"; exit 1; }
+got=$(place "$calculator")
+[ "$got" = "1062x622 at 167,69" ] || { echo "FAILED: calculator is $got, expected 1062x622 at 167,69"; exit 1; }
+
+# "Έξοδος" is at (920, 552) with size 113 × 49 in the calculator.
+xdotool mousemove --window "$calculator" 976 576 click 1
+for _ in $(seq 1 50); do
+  if ! kill -0 "$pid" 2>/dev/null; then
+    wait "$pid"
+    status=$?
+    [ "$status" -eq 0 ] || { echo "FAILED: the program ended with status $status"; exit 1; }
+    echo "the program showed its windows and ended through Έξοδος"
+    exit 0
+  fi
+  sleep 0.2
+done
+echo "FAILED: the program is still running after Έξοδος"
+exit 1

@@ -1,0 +1,353 @@
+// What the user does with the windows: entering, computing, clearing,
+// switching, the credits, ending and closing.
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "windows/form1.h"
+#include "windows/form2.h"
+#include "windows/form3.h"
+#include "windows/picture_button.h"
+#include "windows/program_starter.h"
+#include "windows/window_set.h"
+
+using windows::Form2;
+using windows::WindowSet;
+
+namespace {
+
+const QString kFourHours = QStringLiteral("Μην δώσετε την επόμενη δόση αν δεν περάσουν 4 ώρες");
+const QString kTwelveHours = QStringLiteral("Μην δώσετε την επόμενη δόση αν δεν περάσουν 12 ώρες");
+
+class RecordingStarter final : public windows::ProgramStarter {
+ public:
+  void OpenWebAddress(const QUrl& address) override { opened.append(address); }
+  QList<QUrl> opened;
+};
+
+// The separator the dose label must use under this run's regional settings.
+QString Separator() { return qEnvironmentVariable("EXPECTED_DECIMAL_SEPARATOR", QStringLiteral(".")); }
+QString Decimal(const char* text) { return QString::fromLatin1(text).replace(QLatin1Char('.'), Separator()); }
+
+// Runs the application's event loop as the program does; returns its exit
+// code, or kStillRunning if nothing ended it within half a second.
+constexpr int kStillRunning = -100;
+int RunEventLoop() {
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(kStillRunning); });
+  guard.start(500);
+  return QApplication::exec();
+}
+
+QPushButton* Button(QWidget* window, const char* name) {
+  auto* button = window->findChild<QPushButton*>(QString::fromLatin1(name));
+  if (!button) qFatal("no button %s", name);
+  return button;
+}
+
+}  // namespace
+
+class WindowFlowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void startShowsOnlyTheWelcomeWindow();
+  void enteringPutsTheCursorInTheWeightBox();
+  void enterHomeEnterKeepsEverything();
+  void medicineShowsDoseAndMessage_data();
+  void medicineShowsDoseAndMessage();
+  void algofrenLeavesTheMessageAlone();
+  void messageFollowsTheLastMedicine();
+  void focusStaysOnTheClickedButton();
+  void keyboardActivatesAFocusedMedicine();
+  void enterAndEscapeInTheWeightBoxComputeNothing();
+  void clearEmptiesAndReturnsTheCursor();
+  void overflowWarnsAndKeepsEverything();
+  void creditsOpenOnceAndStayOpenAcrossSwitching();
+  void creditsCanBeClosedAndOpenedAgain();
+  void creditsButtonOpensTheSiteEveryClick();
+  void exitClosesEveryWindow();
+  void closingTheLastVisibleWindowEndsTheProgram();
+  void aHiddenWindowDoesNotHoldTheProgramOpen();
+
+ private:
+  Form2* Enter();
+
+  RecordingStarter* starter_ = nullptr;
+  WindowSet* set_ = nullptr;
+};
+
+void WindowFlowTest::init() {
+  starter_ = new RecordingStarter;
+  set_ = new WindowSet(*starter_);
+  set_->Start();
+  QVERIFY(QTest::qWaitForWindowExposed(set_->welcome()));
+}
+
+void WindowFlowTest::cleanup() {
+  delete set_;
+  delete starter_;
+}
+
+Form2* WindowFlowTest::Enter() {
+  QTest::mouseClick(set_->welcome()->Command1, Qt::LeftButton);
+  Form2* calculator = set_->calculator();
+  if (calculator) (void)QTest::qWaitForWindowExposed(calculator);
+  return calculator;
+}
+
+void WindowFlowTest::startShowsOnlyTheWelcomeWindow() {
+  QVERIFY(set_->welcome()->isVisible());
+  QVERIFY(set_->calculator() == nullptr);
+  QVERIFY(set_->credits() == nullptr);
+  QCOMPARE(set_->welcome()->windowTitle(), QStringLiteral("Εφαρμογή υπολογισμού δόσεων φαρμάκων"));
+}
+
+void WindowFlowTest::enteringPutsTheCursorInTheWeightBox() {
+  Form2* calculator = Enter();
+  QVERIFY(calculator);
+  QVERIFY(calculator->isVisible());
+  QVERIFY(!set_->welcome()->isVisible());
+  QVERIFY(calculator->Text1->text().isEmpty());
+  QVERIFY(calculator->Label4->text().isEmpty());
+  QVERIFY(calculator->Label7->text().isEmpty());
+  QTRY_COMPARE(QApplication::focusWidget(), calculator->Text1);
+}
+
+void WindowFlowTest::enterHomeEnterKeepsEverything() {
+  Form2* calculator = Enter();
+  QTest::keyClicks(calculator->Text1, QStringLiteral("10"));
+  QTest::mouseClick(calculator->Command1, Qt::LeftButton);
+  QTest::mouseClick(calculator->Command3, Qt::LeftButton);  // Aρχική
+  QVERIFY(set_->welcome()->isVisible());
+  QVERIFY(!calculator->isVisible());
+
+  QTest::mouseClick(set_->welcome()->Command1, Qt::LeftButton);
+  QCOMPARE(set_->calculator(), calculator);  // the same window, not a new one
+  QVERIFY(calculator->isVisible());
+  QCOMPARE(calculator->Text1->text(), QStringLiteral("10"));
+  QCOMPARE(calculator->Label4->text(), Decimal("6.25"));
+  QCOMPARE(calculator->Label7->text(), kFourHours);
+  QTRY_COMPARE(QApplication::focusWidget(), calculator->Text1);
+}
+
+void WindowFlowTest::medicineShowsDoseAndMessage_data() {
+  QTest::addColumn<QString>("weight");
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<QString>("dose");
+  QTest::addColumn<QString>("message");
+
+  QTest::newRow("DEPON 10 kg") << "10"
+                               << "Command1" << Decimal("6.25") << kFourHours;
+  QTest::newRow("Panadol 10 kg") << "10"
+                                 << "Command2"
+                                 << "5" << kFourHours;
+  QTest::newRow("Augmentin 10 kg") << "10"
+                                   << "Command5" << Decimal("2.67") << kTwelveHours;
+  QTest::newRow("Ponstan 7.3 kg") << "7.3"
+                                  << "Command6" << Decimal("3.65") << kFourHours;
+  QTest::newRow("Algofren 30 kg is capped") << "30"
+                                            << "Command7"
+                                            << "10" << QString();
+  QTest::newRow("Atarax 5 kg ties to even") << "5"
+                                            << "Command8"
+                                            << "2" << kFourHours;
+  QTest::newRow("empty box gives 0") << ""
+                                     << "Command1"
+                                     << "0" << kFourHours;
+  QTest::newRow("comma reads the whole kilos") << "12,5"
+                                               << "Command1" << Decimal("7.5") << kFourHours;
+  QTest::newRow("letters give 0") << "κιλά"
+                                  << "Command2"
+                                  << "0" << kFourHours;
+  QTest::newRow("negative weight") << "-10"
+                                   << "Command1" << Decimal("-6.25") << kFourHours;
+}
+
+void WindowFlowTest::medicineShowsDoseAndMessage() {
+  QFETCH(QString, weight);
+  QFETCH(QString, button);
+  QFETCH(QString, dose);
+  QFETCH(QString, message);
+  Form2* calculator = Enter();
+  // QTest types Latin-1 only; Greek letters go in as an input method would put them.
+  if (weight == QString::fromLatin1(weight.toLatin1())) {
+    QTest::keyClicks(calculator->Text1, weight);
+  } else {
+    calculator->Text1->insert(weight);
+  }
+  QTest::mouseClick(Button(calculator, button.toLatin1().constData()), Qt::LeftButton);
+  QCOMPARE(calculator->Label4->text(), dose);
+  QCOMPARE(calculator->Label7->text(), message);
+  QCOMPARE(calculator->Text1->text(), weight);  // the weight box keeps what was typed
+}
+
+void WindowFlowTest::algofrenLeavesTheMessageAlone() {
+  Form2* calculator = Enter();
+  QTest::keyClicks(calculator->Text1, QStringLiteral("10"));
+  QTest::mouseClick(calculator->Command1, Qt::LeftButton);  // DEPON: four hours
+  QTest::mouseClick(calculator->Command7, Qt::LeftButton);  // Algofren
+  QCOMPARE(calculator->Label4->text(), QStringLiteral("5"));
+  QCOMPARE(calculator->Label7->text(), kFourHours);
+}
+
+void WindowFlowTest::messageFollowsTheLastMedicine() {
+  Form2* calculator = Enter();
+  QTest::keyClicks(calculator->Text1, QStringLiteral("10"));
+  QTest::mouseClick(calculator->Command1, Qt::LeftButton);
+  QTest::mouseClick(calculator->Command7, Qt::LeftButton);
+  QTest::mouseClick(calculator->Command5, Qt::LeftButton);  // Augmentin replaces it
+  QCOMPARE(calculator->Label4->text(), Decimal("2.67"));
+  QCOMPARE(calculator->Label7->text(), kTwelveHours);
+}
+
+void WindowFlowTest::focusStaysOnTheClickedButton() {
+  Form2* calculator = Enter();
+  QTest::keyClicks(calculator->Text1, QStringLiteral("20"));
+  QTest::mouseClick(calculator->Command6, Qt::LeftButton);
+  QTRY_COMPARE(QApplication::focusWidget(), calculator->Command6);
+  QCOMPARE(calculator->Label4->text(), QStringLiteral("10"));
+}
+
+void WindowFlowTest::keyboardActivatesAFocusedMedicine() {
+  Form2* calculator = Enter();
+  QTest::keyClicks(calculator->Text1, QStringLiteral("12.5"));
+  calculator->Command2->setFocus();
+  QTest::keyClick(calculator->Command2, Qt::Key_Space);
+  QCOMPARE(calculator->Label4->text(), QStringLiteral("6"));
+  QCOMPARE(calculator->Label7->text(), kFourHours);
+}
+
+void WindowFlowTest::enterAndEscapeInTheWeightBoxComputeNothing() {
+  Form2* calculator = Enter();
+  QTest::keyClicks(calculator->Text1, QStringLiteral("10"));
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+    QTest::keyClick(calculator->Text1, key);
+  }
+  QVERIFY(calculator->Label4->text().isEmpty());
+  QVERIFY(calculator->Label7->text().isEmpty());
+  QCOMPARE(calculator->Text1->text(), QStringLiteral("10"));
+  QVERIFY(calculator->isVisible());
+}
+
+void WindowFlowTest::clearEmptiesAndReturnsTheCursor() {
+  Form2* calculator = Enter();
+  QTest::keyClicks(calculator->Text1, QStringLiteral("10"));
+  QTest::mouseClick(calculator->Command1, Qt::LeftButton);
+  QTest::mouseClick(calculator->Command4, Qt::LeftButton);  // Ξανά
+  QVERIFY(calculator->Text1->text().isEmpty());
+  QVERIFY(calculator->Label4->text().isEmpty());
+  QVERIFY(calculator->Label7->text().isEmpty());
+  QTRY_COMPARE(QApplication::focusWidget(), calculator->Text1);
+}
+
+void WindowFlowTest::overflowWarnsAndKeepsEverything() {
+  Form2* calculator = Enter();
+  QTest::keyClicks(calculator->Text1, QStringLiteral("10"));
+  QTest::mouseClick(calculator->Command1, Qt::LeftButton);
+  calculator->Text1->setText(QStringLiteral("1e39"));
+
+  for (windows::PictureButton* button : {calculator->Command1, calculator->Command2, calculator->Command5,
+                                         calculator->Command6, calculator->Command7, calculator->Command8}) {
+    QString said;
+    QTimer::singleShot(0, this, [&said] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      said = box->text();
+      box->accept();
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY2(said.contains(QStringLiteral("πολύ μεγάλο")),
+             qPrintable(button->objectName() + QStringLiteral(": ") + said));
+    QCOMPARE(calculator->Label4->text(), Decimal("6.25"));  // untouched
+    QCOMPARE(calculator->Label7->text(), kFourHours);
+    QCOMPARE(calculator->Text1->text(), QStringLiteral("1e39"));
+    QVERIFY(calculator->isVisible());
+  }
+  // The program goes on: a sensible weight works again.
+  calculator->Text1->setText(QStringLiteral("20"));
+  QTest::mouseClick(calculator->Command5, Qt::LeftButton);
+  QCOMPARE(calculator->Label4->text(), Decimal("5.33"));
+}
+
+void WindowFlowTest::creditsOpenOnceAndStayOpenAcrossSwitching() {
+  QTest::mouseClick(set_->welcome()->Command9, Qt::LeftButton);
+  windows::Form3* credits = set_->credits();
+  QVERIFY(credits && credits->isVisible());
+  QVERIFY(set_->welcome()->isVisible());                // nothing is hidden
+  QCOMPARE(credits->focusWidget(), credits->Command1);  // its only focusable control
+  QTest::mouseClick(set_->welcome()->Command9, Qt::LeftButton);
+  QCOMPARE(set_->credits(), credits);  // one credits window, brought to the front
+  int credits_windows = 0;
+  for (QWidget* window : QApplication::topLevelWidgets())
+    credits_windows += window->objectName() == QLatin1String("Form3");
+  QCOMPARE(credits_windows, 1);
+
+  Form2* calculator = Enter();
+  QVERIFY(credits->isVisible());
+  QTest::mouseClick(calculator->Command3, Qt::LeftButton);
+  QVERIFY(credits->isVisible());
+}
+
+void WindowFlowTest::creditsCanBeClosedAndOpenedAgain() {
+  set_->ShowCredits();
+  QVERIFY(set_->credits()->close());
+  QVERIFY(!set_->credits()->isVisible());
+  QVERIFY(set_->welcome()->isVisible());
+  set_->ShowCredits();
+  QVERIFY(set_->credits()->isVisible());
+}
+
+void WindowFlowTest::creditsButtonOpensTheSiteEveryClick() {
+  set_->ShowCredits();
+  QPushButton* site = set_->credits()->Command1;
+  QTest::mouseClick(site, Qt::LeftButton);
+  QTest::mouseClick(site, Qt::LeftButton);
+  QCOMPARE(starter_->opened.size(), 2);
+  const QUrl shown(site->text());
+  for (const QUrl& address : starter_->opened) {
+    QCOMPARE(address.scheme(), QStringLiteral("http"));
+    QCOMPARE(address.host(), shown.host());
+    QCOMPARE(address.path(), QStringLiteral("/vodovuv/joomla15/"));
+    QCOMPARE(address.toString(),
+             QStringLiteral("http://") + shown.host() + QStringLiteral("/vodovuv/joomla15/"));
+  }
+  QVERIFY(shown.host().endsWith(QStringLiteral(".example.org")));  // a reserved name, nobody's real site
+  QCOMPARE(site->text(), QStringLiteral("http://") + shown.host() + QLatin1Char('/'));
+}
+
+void WindowFlowTest::exitClosesEveryWindow() {
+  set_->ShowCredits();
+  Form2* calculator = Enter();
+  QTimer::singleShot(0, calculator,
+                     [calculator] { QTest::mouseClick(calculator->Command9, Qt::LeftButton); });
+  QCOMPARE(RunEventLoop(), 0);  // Έξοδος ends the event loop at once
+  QVERIFY(!calculator->isVisible());
+  QVERIFY(!set_->welcome()->isVisible());
+  QVERIFY(!set_->credits()->isVisible());
+}
+
+void WindowFlowTest::closingTheLastVisibleWindowEndsTheProgram() {
+  set_->ShowCredits();
+  QTimer::singleShot(0, set_->welcome(), &QWidget::close);
+  QCOMPARE(RunEventLoop(), kStillRunning);  // the credits window is still open
+  QTimer::singleShot(0, set_->credits(), &QWidget::close);
+  QCOMPARE(RunEventLoop(), 0);
+}
+
+void WindowFlowTest::aHiddenWindowDoesNotHoldTheProgramOpen() {
+  Form2* calculator = Enter();  // the welcome window is now hidden
+  QTimer::singleShot(0, calculator, &QWidget::close);
+  QCOMPARE(RunEventLoop(), 0);
+}
+
+QTEST_MAIN(WindowFlowTest)
+#include "window_flow_test.moc"
