@@ -154,7 +154,7 @@ Form2::Form2(WindowSet& windows) {
   for (QLabel* label : {Label2, Label3, Label4, Label5, Label7}) SetBackground(label, button_face);
 
   // "Aρχική" starts with a Latin capital A.
-  Command3 = MakeButton(this, "Command3", QStringLiteral("A") + QStringLiteral("ρχική"), {904, 480, 145, 49},
+  Command3 = MakeButton(this, "Command3", QStringLiteral("Aρχική"), {904, 480, 145, 49},
                         LayoutFont(Face::SegoePrint, 14.25, true));
   Command4 = MakeButton(this, "Command4", QStringLiteral("Ξανά"), {792, 144, 145, 49},
                         LayoutFont(Face::SegoePrint, 14.25, true));
