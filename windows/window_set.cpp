@@ -46,8 +46,7 @@ void WindowSet::ShowCredits() {
 }
 
 void WindowSet::EndProgram() {
-  for (QWidget* window : {static_cast<QWidget*>(form1_.get()), static_cast<QWidget*>(form2_.get()),
-                          static_cast<QWidget*>(form3_.get())}) {
+  for (QWidget* window : std::initializer_list<QWidget*>{form1_.get(), form2_.get(), form3_.get()}) {
     if (window) window->hide();
   }
   QCoreApplication::exit(0);
