@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Runs a command on a private Xvfb server. -displayfd lets the server pick a
+# free display and say so once it accepts connections, so tests started side
+# by side never race for one display. -noreset: the accessibility bus launcher
+# connects and leaves first, and a server reset then would refuse the program.
+set -uo pipefail
+dir=$(mktemp -d)
+Xvfb -displayfd 3 -screen 0 1400x900x24 -nolisten tcp -noreset 3>"$dir/display" 2>"$dir/log" &
+server=$!
+trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$dir"' EXIT
+for _ in $(seq 1 200); do
+  [ -s "$dir/display" ] && break
+  sleep 0.05
+done
+if [ ! -s "$dir/display" ]; then
+  echo "Xvfb did not start:"
+  cat "$dir/log"
+  exit 1
+fi
+DISPLAY=":$(head -n 1 "$dir/display")" "$@"
