@@ -145,31 +145,18 @@ void WindowFlowTest::medicineShowsDoseAndMessage_data() {
   QTest::addColumn<QString>("dose");
   QTest::addColumn<QString>("message");
 
-  QTest::newRow("DEPON 10 kg") << "10"
-                               << "Command1" << Decimal("6.25") << kFourHours;
-  QTest::newRow("Panadol 10 kg") << "10"
-                                 << "Command2"
-                                 << "5" << kFourHours;
-  QTest::newRow("Augmentin 10 kg") << "10"
-                                   << "Command5" << Decimal("2.67") << kTwelveHours;
-  QTest::newRow("Ponstan 7.3 kg") << "7.3"
-                                  << "Command6" << Decimal("3.65") << kFourHours;
-  QTest::newRow("Algofren 30 kg is capped") << "30"
-                                            << "Command7"
-                                            << "10" << QString();
-  QTest::newRow("Atarax 5 kg ties to even") << "5"
-                                            << "Command8"
-                                            << "2" << kFourHours;
-  QTest::newRow("empty box gives 0") << ""
-                                     << "Command1"
-                                     << "0" << kFourHours;
-  QTest::newRow("comma reads the whole kilos") << "12,5"
-                                               << "Command1" << Decimal("7.5") << kFourHours;
-  QTest::newRow("letters give 0") << "κιλά"
-                                  << "Command2"
-                                  << "0" << kFourHours;
-  QTest::newRow("negative weight") << "-10"
-                                   << "Command1" << Decimal("-6.25") << kFourHours;
+  // clang-format off
+  QTest::newRow("DEPON 10 kg")                 << "10"   << "Command1" << Decimal("6.25")  << kFourHours;
+  QTest::newRow("Panadol 10 kg")               << "10"   << "Command2" << "5"              << kFourHours;
+  QTest::newRow("Augmentin 10 kg")             << "10"   << "Command5" << Decimal("2.67")  << kTwelveHours;
+  QTest::newRow("Ponstan 7.3 kg")              << "7.3"  << "Command6" << Decimal("3.65")  << kFourHours;
+  QTest::newRow("Algofren 30 kg is capped")    << "30"   << "Command7" << "10"             << QString();
+  QTest::newRow("Atarax 5 kg ties to even")    << "5"    << "Command8" << "2"              << kFourHours;
+  QTest::newRow("empty box gives 0")           << ""     << "Command1" << "0"              << kFourHours;
+  QTest::newRow("comma reads the whole kilos") << "12,5" << "Command1" << Decimal("7.5")   << kFourHours;
+  QTest::newRow("letters give 0")              << "κιλά" << "Command2" << "0"              << kFourHours;
+  QTest::newRow("negative weight")             << "-10"  << "Command1" << Decimal("-6.25") << kFourHours;
+  // clang-format on
 }
 
 void WindowFlowTest::medicineShowsDoseAndMessage() {
