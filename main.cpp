@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Δοσολογία φαρμάκων για παιδιά: starts the welcome window and runs until the
 // user ends the program.
 #include <QApplication>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the hand-drawn SVG pictures in this folder to the files the program loads:
 # every NAME.svg becomes NAME.jpg at the SVG's own pixel size, and icon.svg becomes icon.png.
 # Usage: assets/render-pictures.sh   (from anywhere; needs rsvg-convert and ImageMagick)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of one calculation as the calculator runs it: reading, the rule and
 // the formatted text, for each medicine.
 #include <benchmark/benchmark.h>

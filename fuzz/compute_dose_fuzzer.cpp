@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes, as a typed weight, to every dose rule and checks what
 // must hold for any text.
 #include <cmath>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what building, running and testing need on Debian 12, as root.
 # Idempotent, and silent when nothing is missing.
 set -euo pipefail

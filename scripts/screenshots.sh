@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Draws the three windows under a Greek locale into docs/, the calculator
 # after 10 kg of DEPON.
 set -euo pipefail

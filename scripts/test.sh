@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, then builds and runs every test: the developer
 # build, and the sanitizer build with its short fuzz run.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // dose-table: prints every dose the calculator would show for a list of typed
 // weights, one per line of standard input.
 #include <cstdio>

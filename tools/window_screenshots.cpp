@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // window-screenshots: draws the three windows off screen, the calculator
 // after 10 kg of DEPON, and saves them as PNG files for the documentation.
 #include <QApplication>

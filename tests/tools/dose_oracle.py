@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks dose-table against an independent model of the dose rules.
 
 The model reads with a regular expression on the text with its blanks removed,

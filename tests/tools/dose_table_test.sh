@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # dose-table end to end: the reference table with both separators, the
 # separator of a Greek locale, CRLF input, and the option errors.
 set -euo pipefail

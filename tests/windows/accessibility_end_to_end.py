@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Drives the real program through its accessibility tree, as an assistive
 technology would: finds buttons by caption and labels by text, types a weight
 and reads the dose under Greek regional settings."""

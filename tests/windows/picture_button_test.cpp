@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture button draws its picture centred and clipped at its sides,
 // keeps its caption along the bottom edge, and works from the keyboard.
 #include "windows/picture_button.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the real program on the X server of xvfb-run, finds its welcome
 # window by title, enters the calculator and ends the program with "Έξοδος".
 set -uo pipefail

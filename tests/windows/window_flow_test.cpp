@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the user does with the windows: entering, computing, clearing,
 // switching, the credits, ending and closing.
 #include <QApplication>

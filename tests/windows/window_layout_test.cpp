@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows against their layout: frames, every control's place, kind,
 // text, font and colours, the tab order, the pictures, the accessible names,
 // and that every character shown has a glyph in the font that shows it.

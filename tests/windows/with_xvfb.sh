@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command on a private Xvfb server. -displayfd lets the server pick a
 # free display and say so once it accepts connections, so tests started side
 # by side never race for one display. -noreset: the accessibility bus launcher
