@@ -7,9 +7,11 @@ set -euo pipefail
 packages=(
   # build
   cmake ninja-build g++ clang libclang-rt-14-dev clang-format pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libfontconfig-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool python3 locales
+  # the start-up benchmark: real input and the screen's damage on X
+  libx11-dev libxtst-dev libxdamage-dev
   # driving the program through its accessibility tree
   at-spi2-core dbus-daemon python3-gi python3-pyatspi gir1.2-atspi-2.0
   # fonts that stand in for the layout's families and cover Greek

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Start-up benchmark: builds the release program and a floor program, then
+# measures both side by side on a private Xvfb; about 4 minutes for 20 rounds.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if [[ ${1:-} != --inside ]]; then
+  bash scripts/install-deps.sh
+  cmake --preset release >/dev/null
+  cmake --build --preset release -j2 --target dosologia startup_floor startup_probe startup_delay >/dev/null
+  # A private session bus, as a desktop session would give.
+  exec tests/windows/with_xvfb.sh dbus-run-session -- bash bench/startup.sh --inside "$@"
+fi
+shift
+
+dir=$(mktemp -d)
+chmod 700 "$dir"
+dbus-daemon --config-file=bench/quiet-bus.conf --address="unix:path=$dir/quiet-bus" --nofork 2>"$dir/bus.log" &
+bus=$!
+trap 'kill "$bus" 2>/dev/null; wait "$bus" 2>/dev/null; rm -rf "$dir"' EXIT
+for _ in $(seq 1 100); do
+  [ -S "$dir/quiet-bus" ] && break
+  sleep 0.05
+done
+
+export XDG_RUNTIME_DIR=$dir LANG=el_GR.UTF-8
+unset LC_ALL
+build=build/release
+"$build/bench/startup_probe" --floor "$build/bench/startup_floor" --program "$build/dosologia" \
+  --delay-library "$build/bench/libstartup_delay.so" --quiet-bus "unix:path=$dir/quiet-bus" "$@"
