@@ -1,14 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Δοσολογία φαρμάκων για παιδιά: starts the welcome window and runs until the
 // user ends the program.
+#include <fontconfig/fontconfig.h>
+
 #include <QApplication>
 #include <QIcon>
+#include <thread>
 
 #include "windows/program_starter.h"
 #include "windows/window_set.h"
 
 int main(int argc, char* argv[]) {
+  // Reading the font configuration takes about as long as connecting to the
+  // display, and the first paint needs both: do them side by side.
+  std::thread font_configuration([] { FcInit(); });
   QApplication application(argc, argv);
+  font_configuration.join();
   QApplication::setApplicationName(QStringLiteral("dosologia"));
   QApplication::setDesktopFileName(QStringLiteral("dosologia"));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.png")));

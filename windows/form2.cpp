@@ -2,12 +2,15 @@
 #include "windows/form2.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <algorithm>
 #include <string_view>
 
 #include "windows/layout.h"
@@ -43,6 +46,21 @@ const MedicineButton kMedicineButtons[] = {
 };
 // clang-format on
 
+const char* const kDoctorPicture = ":/pictures/doctor.jpg";
+
+// The fonts of the calculator's texts other than the medicine captions.
+struct TextFont {
+  Face face;
+  qreal points;
+  bool bold;
+};
+const TextFont kTextFonts[] = {
+    {Face::SegoePrint, 11.25, false},  // Label1
+    {Face::SegoePrint, 12, true},      // Label2, Label3, Label6, Label7
+    {Face::SegoePrint, 14.25, true},   // Label4, Label5 and the push buttons
+    {Face::SegoePrint, 15.75, true},   // Text1
+};
+
 constexpr QRgb kBlue = 0x0000FF;
 constexpr QRgb kRed = 0xFF0000;
 
@@ -54,7 +72,7 @@ Form2::Form2(WindowSet& windows) {
   // The calculator's title is its own name.
   SetUpWindow(this, QStringLiteral("Form2"), {167, 69, 1062, 622}, button_face);
 
-  Picture1 = new PictureBox(QPixmap(QStringLiteral(":/pictures/doctor.jpg")), this);
+  Picture1 = new PictureBox(QPixmap(QString::fromLatin1(kDoctorPicture)), this);
   Picture1->setObjectName(QStringLiteral("Picture1"));
   Picture1->setGeometry(16, 8, 273, 297);
   Picture1->setAccessibleName(QStringLiteral("Γιατρός με σύριγγα δίπλα σε ντουλάπι φαρμάκων"));
@@ -130,6 +148,40 @@ Form2::Form2(WindowSet& windows) {
   connect(Command4, &QPushButton::clicked, this, &Form2::Clear);
   connect(Command3, &QPushButton::clicked, &windows, &WindowSet::ShowWelcome);
   connect(Command9, &QPushButton::clicked, &windows, &WindowSet::EndProgram);
+}
+
+std::vector<std::function<void()>> Form2::PreparationSteps() {
+  std::vector<std::function<void()>> steps;
+  // A loaded pixmap stays in QPixmapCache, where the window's QPixmap finds it.
+  steps.emplace_back([] { QPixmap(QString::fromLatin1(kDoctorPicture)); });
+  for (const MedicineButton& row : kMedicineButtons) {
+    steps.emplace_back([picture = row.picture] { QPixmap(QString::fromLatin1(picture)); });
+  }
+
+  std::vector<QFont> fonts;
+  const auto add = [&fonts](const QFont& font) {
+    if (std::find(fonts.begin(), fonts.end(), font) == fonts.end()) fonts.push_back(font);
+  };
+  for (const TextFont& text : kTextFonts) add(LayoutFont(text.face, text.points, text.bold));
+  for (const MedicineButton& row : kMedicineButtons) add(LayoutFont(row.face, row.points, true));
+  for (const QFont& font : fonts) {
+    steps.emplace_back([font] {
+      // Drawn once on an opaque image, as on the window, every glyph the
+      // calculator can show goes into the font's glyph cache. A few at a
+      // time, so the scratch image stays small and every glyph is inside it.
+      static const QString kCharacters = QStringLiteral(
+          "ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΤΥΦΧΨΩΆΈΉΊΌΎΏαβγδεζηθικλμνξοπρστυφχψωάέήίόύώςϊϋΐΰ"
+          "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.,!;:()-+");
+      constexpr qsizetype kAtATime = 8;
+      QImage scratch(256, 48, QImage::Format_RGB32);
+      QPainter painter(&scratch);
+      painter.setFont(font);
+      for (qsizetype i = 0; i < kCharacters.size(); i += kAtATime) {
+        painter.drawText(0, 36, kCharacters.mid(i, kAtATime));
+      }
+    });
+  }
+  return steps;
 }
 
 void Form2::ShowDose(dose::Medicine medicine) {

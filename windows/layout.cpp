@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/layout.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPalette>
@@ -26,9 +27,25 @@ QStringList FamiliesFor(Face face) {
   return {QStringLiteral("DejaVu Sans")};
 }
 
+QStringList FamiliesToAskFor(const QStringList& families) {
+  // Given several families, Qt asks fontconfig for substitutes of each one it
+  // cannot find, and for fallbacks of the one it uses, several milliseconds
+  // apiece before the first paint. The first installed family alone gives the
+  // same font without that search.
+  QStringList installed;
+  for (const QString& name : QFontDatabase::families()) {
+    installed.append(
+        name.section(QStringLiteral(" ["), 0, 0));  // a family from two foundries is "Z003 [urw]"
+  }
+  for (const QString& family : families) {
+    if (installed.contains(family, Qt::CaseInsensitive)) return {family};
+  }
+  return families;
+}
+
 QFont LayoutFont(Face face, qreal points, bool bold) {
   QFont font;
-  font.setFamilies(FamiliesFor(face));
+  font.setFamilies(FamiliesToAskFor(FamiliesFor(face)));
   font.setPointSizeF(points);
   font.setWeight(bold ? QFont::Bold : QFont::Normal);
   return font;

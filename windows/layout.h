@@ -19,6 +19,8 @@ namespace windows {
 enum class Face { SegoePrint, SegoeScript, Cambria, TrebuchetMS };
 
 QStringList FamiliesFor(Face face);
+// The first of `families` installed here, or all of them if none is.
+QStringList FamiliesToAskFor(const QStringList& families);
 QFont LayoutFont(Face face, qreal points, bool bold);
 
 // A label of the layout: static text, wrapped at word boundaries, clipped at

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace windows {
 
@@ -38,8 +40,15 @@ class WindowSet : public QObject {
   // Closes every window and leaves the event loop at once.
   void EndProgram();
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  // Runs the next step of preparing the calculator, then lets events in.
+  void PrepareNextStep();
+
   ProgramStarter& starter_;
+  std::vector<std::function<void()>> preparation_;  // steps left, in reverse
   std::unique_ptr<Form1> form1_;
   std::unique_ptr<Form2> form2_;
   std::unique_ptr<Form3> form3_;

@@ -4,6 +4,7 @@
 // and that every character shown has a glyph in the font that shows it.
 #include <QAccessible>
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,11 +12,13 @@
 #include <QRawFont>
 #include <QRegularExpression>
 #include <QTest>
+#include <algorithm>
 
 #include "dose/medicine.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/form3.h"
+#include "windows/layout.h"
 #include "windows/picture_box.h"
 #include "windows/picture_button.h"
 #include "windows/program_starter.h"
@@ -46,6 +49,15 @@ struct Control {
   Qt::Alignment alignment;
 };
 
+bool Installed(const QString& family) {
+  for (const QString& name : QFontDatabase::families()) {
+    if (name.section(QStringLiteral(" ["), 0, 0).compare(family, Qt::CaseInsensitive) == 0) return true;
+  }
+  return false;
+}
+
+constexpr windows::Face kFaces[] = {windows::Face::SegoePrint, windows::Face::SegoeScript,
+                                    windows::Face::Cambria, windows::Face::TrebuchetMS};
 constexpr QRgb kDefault = 0x1000000;
 const QString kMakers;  // a null QString
 
@@ -108,6 +120,10 @@ class WindowLayoutTest : public QObject {
   void pictures();
   void accessibleNames();
   void everyCharacterHasAGlyph();
+  void sameFontAsTheWholeFamilyList_data();
+  void sameFontAsTheWholeFamilyList();
+  void familiesToAskFor_data();
+  void familiesToAskFor();
 
  private:
   QWidget* Window(const QString& name) const;
@@ -217,7 +233,19 @@ void WindowLayoutTest::controls() {
 
   if (c.family) {
     const QFont font = widget->font();
-    QCOMPARE(font.families().value(0), QLatin1String(c.family));  // the layout's family is asked for first
+    // The layout's family where it is installed, otherwise its first installed stand-in.
+    const QString family = QLatin1String(c.family);
+    QString expected = family;
+    if (!Installed(family)) {
+      for (windows::Face face : kFaces) {
+        const QStringList chain = windows::FamiliesFor(face);
+        if (chain.first() != family) continue;
+        const auto installed = std::find_if(chain.begin(), chain.end(), Installed);
+        QVERIFY2(installed != chain.end(), qPrintable(family + QStringLiteral(": no stand-in installed")));
+        expected = *installed;
+      }
+    }
+    QCOMPARE(font.families().value(0), expected);
     QCOMPARE(font.pointSizeF(), c.points);
     QCOMPARE(font.bold(), c.bold);
   }
@@ -358,6 +386,53 @@ void WindowLayoutTest::everyCharacterHasAGlyph() {
       }
     }
   }
+}
+
+void WindowLayoutTest::sameFontAsTheWholeFamilyList_data() {
+  QTest::addColumn<windows::Face>("face");
+  QTest::addColumn<qreal>("points");
+  QTest::addColumn<bool>("bold");
+  QTest::newRow("Segoe Print 12 bold") << windows::Face::SegoePrint << 12.0 << true;
+  QTest::newRow("Segoe Print 11.25") << windows::Face::SegoePrint << 11.25 << false;
+  QTest::newRow("Segoe Script 14.25 bold") << windows::Face::SegoeScript << 14.25 << true;
+  QTest::newRow("Cambria 14.25 bold") << windows::Face::Cambria << 14.25 << true;
+  QTest::newRow("Trebuchet MS 14.25 bold") << windows::Face::TrebuchetMS << 14.25 << true;
+}
+
+// Asking for one family must pick the very font that the whole list picks.
+void WindowLayoutTest::sameFontAsTheWholeFamilyList() {
+  QFETCH(windows::Face, face);
+  QFETCH(qreal, points);
+  QFETCH(bool, bold);
+  QFont whole_list;
+  whole_list.setFamilies(windows::FamiliesFor(face));
+  whole_list.setPointSizeF(points);
+  whole_list.setBold(bold);
+  const QFont asked = windows::LayoutFont(face, points, bold);
+  const QFontInfo expected(whole_list), got(asked);
+  QCOMPARE(got.family(), expected.family());
+  QCOMPARE(got.styleName(), expected.styleName());
+  QCOMPARE(got.pointSizeF(), expected.pointSizeF());
+  QCOMPARE(QRawFont::fromFont(asked).familyName(), QRawFont::fromFont(whole_list).familyName());
+}
+
+void WindowLayoutTest::familiesToAskFor_data() {
+  QTest::addColumn<QStringList>("families");
+  QTest::addColumn<QStringList>("expected");
+  const QString missing = QStringLiteral("No Such Family Here");
+  const QString dejavu = QStringLiteral("DejaVu Sans");  // always installed with fontconfig
+  QTest::newRow("installed first") << QStringList{dejavu, missing} << QStringList{dejavu};
+  QTest::newRow("missing first") << QStringList{missing, dejavu} << QStringList{dejavu};
+  QTest::newRow("any letter case") << QStringList{missing, QStringLiteral("dejavu sans")}
+                                   << QStringList{QStringLiteral("dejavu sans")};
+  QTest::newRow("none installed: all kept")
+      << QStringList{missing, missing + QLatin1Char('2')} << QStringList{missing, missing + QLatin1Char('2')};
+}
+
+void WindowLayoutTest::familiesToAskFor() {
+  QFETCH(QStringList, families);
+  QFETCH(QStringList, expected);
+  QCOMPARE(windows::FamiliesToAskFor(families), expected);
 }
 
 QTEST_MAIN(WindowLayoutTest)
