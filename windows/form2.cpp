@@ -197,12 +197,14 @@ void Form2::ShowDose(dose::Medicine medicine) {
 }
 
 void Form2::Clear() {
+  // The focus moves first: a screen reader that sees the weight's cursor move
+  // before its focus takes the box as already announced and says nothing.
+  Text1->setFocus(Qt::OtherFocusReason);
   Text1->clear();
   // setText, not clear(): only setText tells screen readers the text is gone.
   Label4->setText(QString());
   Label7->setText(QString());
   announcement_->Withdraw();
-  Text1->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace windows
