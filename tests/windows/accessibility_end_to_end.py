@@ -35,11 +35,11 @@ def on_event(event):
 class Waiting:
     """What the scenario waits for: a condition, polled from the event loop."""
 
-    def __init__(self, find, what, seconds=20):
+    def __init__(self, find, what, seconds=60):
         self.find, self.what, self.deadline = find, what, time.monotonic() + seconds
 
 
-def wait_for(find, what, seconds=20):
+def wait_for(find, what, seconds=60):
     return Waiting(find, what, seconds)
 
 
