@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "windows/focus_frame.h"
 #include "windows/layout.h"
 #include "windows/makers.h"
 #include "windows/window_set.h"
@@ -46,6 +47,8 @@ Form1::Form1(WindowSet& windows) {
                         LayoutFont(Face::SegoeScript, 12, true));
 
   setTabOrder(Command1, Command9);
+
+  ShowFocusClearly(this);
 
   connect(Command1, &QPushButton::clicked, &windows, &WindowSet::ShowCalculator);
   connect(Command9, &QPushButton::clicked, &windows, &WindowSet::ShowCredits);

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "windows/dose_announcement.h"
+#include "windows/focus_frame.h"
 #include "windows/layout.h"
 #include "windows/makers.h"
 #include "windows/picture_box.h"
@@ -163,6 +164,8 @@ Form2::Form2(WindowSet& windows) {
   Label5->setBuddy(Label4);
   announcement_ = new DoseAnnouncement(this);
   announcement_->setGeometry(Label4->geometry());
+
+  ShowFocusClearly(this);
 
   connect(Command4, &QPushButton::clicked, this, &Form2::Clear);
   connect(Command3, &QPushButton::clicked, &windows, &WindowSet::ShowWelcome);
