@@ -18,6 +18,7 @@
 #include "windows/makers.h"
 #include "windows/picture_box.h"
 #include "windows/picture_button.h"
+#include "windows/pictures.h"
 #include "windows/window_set.h"
 
 namespace windows {
@@ -78,7 +79,7 @@ Form2::Form2(WindowSet& windows) {
   // The calculator's title is its own name.
   SetUpWindow(this, QStringLiteral("Form2"), {167, 69, 1062, 622}, button_face);
 
-  Picture1 = new PictureBox(QPixmap(QStringLiteral(":/pictures/doctor.jpg")), this);
+  Picture1 = new PictureBox(LoadPicture(QStringLiteral(":/pictures/doctor.jpg")), this);
   Picture1->setObjectName(QStringLiteral("Picture1"));
   Picture1->setGeometry(16, 8, 273, 297);
   Picture1->setAccessibleName(QStringLiteral("Γιατρός με σύριγγα δίπλα σε ντουλάπι φαρμάκων"));
@@ -101,8 +102,8 @@ Form2::Form2(WindowSet& windows) {
   SetTextColour(Label2, kBlue);
 
   for (const MedicineButton& row : kMedicineButtons) {
-    auto* button =
-        new PictureButton(QString::fromLatin1(row.caption), QPixmap(QString::fromLatin1(row.picture)), this);
+    auto* button = new PictureButton(QString::fromLatin1(row.caption),
+                                     LoadPicture(QString::fromLatin1(row.picture)), this);
     button->setObjectName(QString::fromLatin1(row.name));
     button->setGeometry(row.geometry);
     button->setFont(LayoutFont(row.face, row.points, true));
