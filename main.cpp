@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <thread>
 
+#include "app_identity.h"
 #include "windows/program_starter.h"
 #include "windows/window_set.h"
 
@@ -17,7 +18,7 @@ int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   font_configuration.join();
   QApplication::setApplicationName(QStringLiteral("dosologia"));
-  QApplication::setDesktopFileName(QStringLiteral("dosologia"));
+  QApplication::setDesktopFileName(QString::fromLatin1(identity::kAppId));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.png")));
 
   windows::SystemProgramStarter starter;

@@ -8,14 +8,22 @@ packages=(
   # build
   cmake ninja-build g++ clang libclang-rt-14-dev clang-format pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libfontconfig-dev
+  # the Debian package: its flags, its library dependencies, its checks, its install test
+  dpkg-dev lintian debootstrap
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool python3 locales
   # the start-up benchmark: real input and the screen's damage on X
   libx11-dev libxtst-dev libxdamage-dev
   # driving the program through its accessibility tree
   at-spi2-core dbus-daemon python3-gi python3-pyatspi gir1.2-atspi-2.0
+  # checking what a distribution reads: menu entry, AppStream data, manual pages
+  desktop-file-utils appstream man-db file
+  # the screen reader whose speech an end-to-end test checks
+  orca
   # fonts that stand in for the layout's families and cover Greek
   fonts-comfortaa fonts-urw-base35 fonts-open-sans fonts-dejavu-core fontconfig
+  # the last resort: its condensed faces fit the layout's boxes
+  fonts-dejavu-extra
 )
 
 missing=()

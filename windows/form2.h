@@ -13,6 +13,7 @@ class QPushButton;
 
 namespace windows {
 
+class DoseAnnouncement;
 class PictureBox;
 class PictureButton;
 class WindowSet;
@@ -54,6 +55,8 @@ class Form2 : public QWidget {
   void ShowDose(dose::Medicine medicine);
   // Empties the weight, the dose and the message; the cursor goes to the weight.
   void Clear();
+
+  DoseAnnouncement* announcement_;  // speaks each new dose to screen readers
 };
 
 }  // namespace windows

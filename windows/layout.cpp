@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/layout.h"
 
+#include <fontconfig/fontconfig.h>
+
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
@@ -10,35 +14,73 @@
 #include <QWidget>
 
 namespace windows {
+namespace {
+
+const char kFrameProperty[] = "dosologiaFrame";
+
+// Qt gives a plain top-level widget the role of a filler; screen readers
+// announce a window by the frame role and its title.
+QAccessibleInterface* FrameFactory(const QString& /*key*/, QObject* object) {
+  auto* window = qobject_cast<QWidget*>(object);
+  if (window && window->isWindow() && window->property(kFrameProperty).toBool()) {
+    return new QAccessibleWidget(window, QAccessible::Window);
+  }
+  return nullptr;
+}
+
+// Whether any installed font carries the family name, first or not.
+bool KnownToFontconfig(const QString& family) {
+  const QByteArray name = family.toUtf8();
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
+  FcObjectSet* properties = FcObjectSetBuild(FC_FAMILY, nullptr);
+  FcFontSet* fonts = FcFontList(nullptr, pattern, properties);
+  const bool known = fonts && fonts->nfont > 0;
+  if (fonts) FcFontSetDestroy(fonts);
+  FcObjectSetDestroy(properties);
+  FcPatternDestroy(pattern);
+  return known;
+}
+
+}  // namespace
 
 QStringList FamiliesFor(Face face) {
-  // DejaVu Sans comes with every fontconfig install and covers Greek: the
-  // last resort, so that no text ever falls back to missing-glyph boxes.
+  // DejaVu comes with every fontconfig install and covers Greek: the last
+  // resort, so that no text ever falls back to missing-glyph boxes. Its
+  // condensed face comes first because the regular one is too wide for the
+  // layout's boxes ("παιδιά" would wrap out of the welcome title).
   switch (face) {
     case Face::SegoePrint:
-      return {QStringLiteral("Segoe Print"), QStringLiteral("Comfortaa"), QStringLiteral("DejaVu Sans")};
+      return {QStringLiteral("Segoe Print"), QStringLiteral("Comfortaa"),
+              QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")};
     case Face::SegoeScript:
-      return {QStringLiteral("Segoe Script"), QStringLiteral("Z003"), QStringLiteral("DejaVu Sans")};
+      return {QStringLiteral("Segoe Script"), QStringLiteral("Z003"), QStringLiteral("DejaVu Sans Condensed"),
+              QStringLiteral("DejaVu Sans")};
     case Face::Cambria:
-      return {QStringLiteral("Cambria"), QStringLiteral("C059"), QStringLiteral("DejaVu Serif")};
+      return {QStringLiteral("Cambria"), QStringLiteral("C059"), QStringLiteral("DejaVu Serif Condensed"),
+              QStringLiteral("DejaVu Serif")};
     case Face::TrebuchetMS:
-      return {QStringLiteral("Trebuchet MS"), QStringLiteral("Open Sans"), QStringLiteral("DejaVu Sans")};
+      return {QStringLiteral("Trebuchet MS"), QStringLiteral("Open Sans"),
+              QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")};
   }
-  return {QStringLiteral("DejaVu Sans")};
+  return {QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")};
 }
 
 QStringList FamiliesToAskFor(const QStringList& families) {
   // Given several families, Qt asks fontconfig for substitutes of each one it
   // cannot find, and for fallbacks of the one it uses, several milliseconds
-  // apiece before the first paint. The first installed family alone gives the
+  // apiece before the first paint. Skipping the families that are not
+  // installed under any name and asking for the first one Qt lists gives the
   // same font without that search.
-  QStringList installed;
+  QStringList listed;
   for (const QString& name : QFontDatabase::families()) {
-    installed.append(
-        name.section(QStringLiteral(" ["), 0, 0));  // a family from two foundries is "Z003 [urw]"
+    listed.append(name.section(QStringLiteral(" ["), 0, 0));  // a family from two foundries is "Z003 [urw]"
   }
-  for (const QString& family : families) {
-    if (installed.contains(family, Qt::CaseInsensitive)) return {family};
+  for (qsizetype i = 0; i < families.size(); ++i) {
+    if (listed.contains(families[i], Qt::CaseInsensitive)) return {families[i]};
+    // Installed under a second name ("DejaVu Sans Condensed"): Qt's own
+    // matching decides, as it always did.
+    if (KnownToFontconfig(families[i])) return families.mid(i);
   }
   return families;
 }
@@ -90,6 +132,9 @@ void SetBackground(QWidget* widget, const QColor& colour) {
 }
 
 void SetUpWindow(QWidget* window, const QString& title, QRect client_geometry, const QColor& background) {
+  static const bool installed = (QAccessible::installFactory(&FrameFactory), true);
+  (void)installed;
+  window->setProperty(kFrameProperty, true);  // before the title, which may create the interface
   window->setWindowTitle(title);
   SetBackground(window, background);
   window->setFixedSize(client_geometry.size());
