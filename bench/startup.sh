@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up benchmark: builds the release program and a floor program, then
-# measures both side by side on a private Xvfb; about 4 minutes for 20 rounds.
+# measures both side by side on a private Xvfb; about 6 minutes for 20 rounds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,16 +16,23 @@ shift
 
 dir=$(mktemp -d)
 chmod 700 "$dir"
-dbus-daemon --config-file=bench/quiet-bus.conf --address="unix:path=$dir/quiet-bus" --nofork 2>"$dir/bus.log" &
-bus=$!
-trap 'kill "$bus" 2>/dev/null; wait "$bus" 2>/dev/null; rm -rf "$dir"' EXIT
+# Two more buses: one that offers no services, and one that takes
+# connections but never answers (its daemon is stopped).
+buses=()
+for name in quiet-bus silent-bus; do
+  dbus-daemon --config-file=bench/quiet-bus.conf --address="unix:path=$dir/$name" --nofork 2>>"$dir/bus.log" &
+  buses+=($!)
+done
+trap 'kill -CONT "${buses[@]}" 2>/dev/null; kill "${buses[@]}" 2>/dev/null; wait 2>/dev/null; rm -rf "$dir"' EXIT
 for _ in $(seq 1 100); do
-  [ -S "$dir/quiet-bus" ] && break
+  [ -S "$dir/quiet-bus" ] && [ -S "$dir/silent-bus" ] && break
   sleep 0.05
 done
+kill -STOP "${buses[1]}"
 
 export XDG_RUNTIME_DIR=$dir LANG=el_GR.UTF-8
 unset LC_ALL
 build=build/release
 "$build/bench/startup_probe" --floor "$build/bench/startup_floor" --program "$build/dosologia" \
-  --delay-library "$build/bench/libstartup_delay.so" --quiet-bus "unix:path=$dir/quiet-bus" "$@"
+  --delay-library "$build/bench/libstartup_delay.so" --quiet-bus "unix:path=$dir/quiet-bus" \
+  --silent-bus "unix:path=$dir/silent-bus" "$@"

@@ -60,7 +60,9 @@ const Rect kDoseLabel{544, 504, 128, 33};
 constexpr auto kSettle = std::chrono::milliseconds(700);  // a person's pause between clicks
 constexpr auto kPressed = std::chrono::milliseconds(40);  // between press and release
 constexpr auto kDeadline = std::chrono::seconds(60);      // longer than any D-Bus timeout
-constexpr auto kRetryAfter = std::chrono::seconds(3);     // a click the window ignored
+// A program held up by a bus that never answers may wait out several of them.
+constexpr auto kStalledDeadline = std::chrono::seconds(180);
+constexpr auto kRetryAfter = std::chrono::seconds(3);  // a click the window ignored
 
 // One connection to the X server, with damage reported on the root window
 // (and so on every window drawn on it) from before any program starts.
@@ -237,10 +239,10 @@ void ExpectSize(const Mapped& window, int width, int height, const char* what) {
 using Figures = std::map<std::string, double>;
 
 // Start to the first complete paint of the first window, then a pause.
-Mapped StartUp(Observer& screen, Process& process, Figures& figures) {
-  const Mapped window = Must(screen.AwaitMap(Clock::now() + kDeadline), "the first window to map");
+Mapped StartUp(Observer& screen, Process& process, Figures& figures, Clock::duration deadline) {
+  const Mapped window = Must(screen.AwaitMap(Clock::now() + deadline), "the first window to map");
   figures["mapped"] = Milliseconds(process.started(), window.at);
-  const auto painted = Must(screen.AwaitPainted(window.rect, Clock::now() + kDeadline), "the first paint");
+  const auto painted = Must(screen.AwaitPainted(window.rect, Clock::now() + deadline), "the first paint");
   figures["painted"] = Milliseconds(process.started(), painted);
   screen.Idle(painted + kSettle);
   figures["peak"] = process.PeakKilobytes();
@@ -267,13 +269,15 @@ struct Run {
   std::string path;
   std::vector<std::string> environment;
   bool whole_session;  // the program: enter the calculator and ask for a dose
+  bool first_round_only = false;
+  Clock::duration deadline = kDeadline;
 };
 
 Figures Measure(Observer& screen, const Run& run) {
   Figures figures;
   screen.Idle(std::chrono::milliseconds(0));
   Process process(run.path, run.environment);
-  const Mapped welcome = StartUp(screen, process, figures);
+  const Mapped welcome = StartUp(screen, process, figures, run.deadline);
   if (!run.whole_session) return figures;
 
   ExpectSize(welcome, kWelcomeWidth, kWelcomeHeight, "the welcome window");
@@ -310,7 +314,7 @@ double Median(std::vector<double> values) {
 }
 
 struct Options {
-  std::string floor, program, delay_library, quiet_bus;
+  std::string floor, program, delay_library, quiet_bus, silent_bus;
   int rounds = 20;
   int delay_ms = 100;
 };
@@ -335,9 +339,10 @@ Options Parse(int argc, char** argv) {
       throw std::runtime_error("unknown option " + flag);
   }
   if (options.floor.empty() || options.program.empty() || options.delay_library.empty() ||
-      options.quiet_bus.empty())
+      options.quiet_bus.empty() || options.silent_bus.empty())
     throw std::runtime_error(
         "usage: startup_probe --floor PATH --program PATH --delay-library PATH --quiet-bus ADDRESS "
+        "--silent-bus ADDRESS "
         "[--rounds N] [--delay-ms MS]");
   if (options.rounds < 1) throw std::runtime_error("--rounds must be at least 1");
   if (options.rounds < 15) std::fprintf(stderr, "fewer than 15 rounds: a quick look, not figures to quote\n");
@@ -350,6 +355,7 @@ int main(int argc, char** argv) try {
   const Options options = Parse(argc, argv);
   Observer screen;
   const std::string quiet_bus = "DBUS_SESSION_BUS_ADDRESS=" + options.quiet_bus;
+  const std::string silent_bus = "DBUS_SESSION_BUS_ADDRESS=" + options.silent_bus;
   const std::string delay = "DOSOLOGIA_BENCH_DELAY_MS=" + std::to_string(options.delay_ms);
   const std::vector<Run> runs = {
       {"floor", options.floor, {}, false},
@@ -357,6 +363,9 @@ int main(int argc, char** argv) try {
       {"delayed", options.program, {"LD_PRELOAD=" + options.delay_library, delay}, true},
       {"floor_quiet_bus", options.floor, {quiet_bus}, false},
       {"program_quiet_bus", options.program, {quiet_bus}, false},
+      // The floor waits out the bus's timeouts: once is enough to show it.
+      {"floor_silent_bus", options.floor, {silent_bus}, false, true, kStalledDeadline},
+      {"program_silent_bus", options.program, {silent_bus}, false},
   };
 
   // results[run][row] holds one value per round.
@@ -365,6 +374,7 @@ int main(int argc, char** argv) try {
     std::fprintf(stderr, "round %d of %d\n", round + 1, options.rounds);
     for (std::size_t i = 0; i < runs.size(); ++i) {
       const Run& run = runs[round % 2 ? runs.size() - 1 - i : i];  // alternate the order
+      if (run.first_round_only && round > 0) continue;
       for (const auto& [row, value] : Measure(screen, run)) results[run.name][row].push_back(value);
     }
   }
@@ -373,7 +383,8 @@ int main(int argc, char** argv) try {
   const auto round_by_round = [&](const char* run, const char* row, const char* floor_run,
                                   const char* floor_row) {
     std::vector<double> ratios;
-    for (std::size_t i = 0; i < results[run][row].size(); ++i)
+    const std::size_t rounds = std::min(results[run][row].size(), results[floor_run][floor_row].size());
+    for (std::size_t i = 0; i < rounds; ++i)
       ratios.push_back(results[run][row][i] / results[floor_run][floor_row][i]);
     return Median(ratios);
   };
@@ -413,6 +424,19 @@ int main(int argc, char** argv) try {
                 "peak", "MiB", 1.0 / 1024, 1.15);
   against_floor("start → first paint, session bus with no services", "program_quiet_bus", "painted",
                 "floor_quiet_bus", "painted", "ms", 1, 1.10);
+  {
+    // The floor stalls on a bus that never answers; the program must not, in any round.
+    const auto& rounds = results["program_silent_bus"]["painted"];
+    const double slowest = *std::max_element(rounds.begin(), rounds.end());
+    const double floor = median("floor_silent_bus", "painted"),
+                 mine = median("program_silent_bus", "painted");
+    const bool met = slowest < 1000;
+    all_met = all_met && met;
+    std::printf(
+        "| start → first paint, session bus that never answers (floor: 1 round) | %.1f ms | %.1f ms "
+        "(slowest %.1f ms) | %.3f× | | every round < 1 s | %s |\n",
+        floor, mine, slowest, mine / floor, met ? "yes" : "NO");
+  }
 
   // The benchmark's own checks: it sees what it claims to measure.
   bool checks = true;
@@ -429,9 +453,11 @@ int main(int argc, char** argv) try {
                 std::strcmp(row, "dose") == 0 ? "setting the dose" : "starting", added,
                 about ? "ok" : "FAILED");
   }
-  const double quiet = median("program_quiet_bus", "painted");
-  std::printf("- with a session bus that offers no services the program paints in %.1f ms: %s\n", quiet,
-              quiet < 5000 ? "no stall" : "STALLED");
+  const double stalled = median("floor_silent_bus", "painted");
+  const bool stall_seen = stalled > 5000;
+  checks = checks && stall_seen;
+  std::printf("- the floor, on a session bus that never answers, stalls for %.1f s: %s\n", stalled / 1000,
+              stall_seen ? "the stall is real" : "NO STALL SEEN");
   std::printf("\ntargets %s; checks %s\n", all_met ? "all met" : "NOT all met", checks ? "passed" : "FAILED");
   return checks ? 0 : 1;
 } catch (const std::exception& error) {

@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   # build
   cmake ninja-build g++ clang libclang-rt-14-dev clang-format pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev libfontconfig-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libfontconfig-dev libdbus-1-dev
   # the Debian package: its flags, its library dependencies, its checks, its install test
   dpkg-dev lintian debootstrap
   # tests and benchmarks
