@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <limits>
 #include <string_view>
 
 #include "windows/layout.h"
@@ -92,6 +93,9 @@ Form2::Form2(WindowSet& windows) {
   Text1->setGeometry(528, 136, 177, 57);
   Text1->setFont(LayoutFont(Face::SegoePrint, 15.75, true));
   Text1->setAlignment(Qt::AlignCenter);
+  // The default limit of 32767 characters would cut a long paste silently
+  // and the dose would follow the cut text.
+  Text1->setMaxLength(std::numeric_limits<int>::max());
   SetTextColour(Text1, kRed);
   Label3->setBuddy(Text1);  // the weight box is announced by what Label3 asks for
 
