@@ -11,6 +11,7 @@
 #include <limits>
 #include <string_view>
 
+#include "windows/fitted_font.h"
 #include "windows/layout.h"
 #include "windows/makers.h"
 #include "windows/picture_box.h"
@@ -43,6 +44,8 @@ const MedicineButton kMedicineButtons[] = {
   {dose::Medicine::Atarax,    &Form2::Command8, "Command8", "Atarax",    ":/pictures/atarax.jpg",    {928, 224, 81, 217},  Face::SegoePrint,  14.25},
 };
 // clang-format on
+
+QFont DoseFont() { return LayoutFont(Face::SegoePrint, 14.25, true); }
 
 constexpr QRgb kBlue = 0x0000FF;
 constexpr QRgb kRed = 0xFF0000;
@@ -99,8 +102,7 @@ Form2::Form2(WindowSet& windows) {
   SetTextColour(Text1, kRed);
   Label3->setBuddy(Text1);  // the weight box is announced by what Label3 asks for
 
-  Label4 = MakeLabel(this, "Label4", QString(), {544, 504, 137, 33},
-                     LayoutFont(Face::SegoePrint, 14.25, true), Qt::AlignHCenter);
+  Label4 = MakeLabel(this, "Label4", QString(), {544, 504, 137, 33}, DoseFont(), Qt::AlignHCenter);
   SetTextColour(Label4, kRed);
 
   Label5 = MakeLabel(this, "Label5", QStringLiteral("c c"), {672, 504, 73, 25},
@@ -144,7 +146,7 @@ void Form2::ShowDose(dose::Medicine medicine) {
     const dose::DoseResult result = dose::ComputeDose(
         medicine, std::string_view(weight.constData(), static_cast<std::size_t>(weight.size())),
         std::string_view(separator.constData(), static_cast<std::size_t>(separator.size())));
-    Label4->setText(QString::fromStdString(result.text));
+    ShowDoseText(QString::fromStdString(result.text));
     if (result.message) {
       const std::string_view message = dose::IntervalMessageText(*result.message);
       Label7->setText(QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
@@ -158,9 +160,17 @@ void Form2::ShowDose(dose::Medicine medicine) {
   }
 }
 
+void Form2::ShowDoseText(const QString& text) {
+  // The unit label lies over the dose label's right end: a long dose is
+  // written smaller so that it shows whole beside the unit.
+  const int visible = Label5->geometry().left() - Label4->geometry().left();
+  Label4->setFont(FontToFit(DoseFont(), text, Label4->width(), visible));
+  Label4->setText(text);
+}
+
 void Form2::Clear() {
   Text1->clear();
-  Label4->clear();
+  ShowDoseText(QString());
   Label7->clear();
   Text1->setFocus(Qt::OtherFocusReason);
 }
