@@ -54,6 +54,7 @@ QList<QPoint> UnclippedInk(const QLabel& dose, const QString& text, const QFont&
   label.setAlignment(dose.alignment());
   label.setWordWrap(dose.wordWrap());
   label.setTextFormat(Qt::PlainText);
+  label.setContentsMargins(dose.contentsMargins());
   label.resize(dose.width() + 2 * kSpare, dose.height());
   const QImage empty = label.grab().toImage();
   label.setText(text);
