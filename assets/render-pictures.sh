@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the hand-drawn SVG pictures in this folder to the files the program loads:
-# every NAME.svg becomes NAME.jpg at the SVG's own pixel size, and icon.svg becomes icon.png.
+# every NAME.svg becomes NAME.jpg at the SVG's own pixel size, and icon.svg becomes icon.png
+# plus the smaller menu icons icons/icon-N.png.
 # Usage: assets/render-pictures.sh   (from anywhere; needs rsvg-convert and ImageMagick)
 set -euo pipefail
 
@@ -51,6 +52,16 @@ for svg in "${svgs[@]}"; do
         # The icon keeps its transparent corners; date chunks are dropped so
         # re-rendering an unchanged drawing gives a byte-identical file.
         convert "$png" -strip -define png:exclude-chunks=date,time "$out"
+        # Menus and panels ask for these sizes; rendering each from the drawing
+        # keeps small icons sharp, where scaling the 256 px one would blur them.
+        mkdir -p "$here/icons"
+        for px in 16 24 32 48 64 128; do
+            small="$here/icons/icon-$px.png"
+            rsvg-convert -w "$px" -h "$px" -o "$tmp/icon-$px.png" "$svg"
+            convert "$tmp/icon-$px.png" -strip -define png:exclude-chunks=date,time "$small"
+            check_size "$small" "${px}x$px"
+            echo "icons/$(basename "$small") ${px}x$px"
+        done
     else
         # JPEG cannot carry transparency: each drawing paints its own background
         # to match the widget it sits on, so a see-through pixel is a drawing bug.

@@ -12,8 +12,12 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool python3 locales
   # driving the program through its accessibility tree
   at-spi2-core dbus-daemon python3-gi python3-pyatspi gir1.2-atspi-2.0
+  # checking what a distribution reads: menu entry, AppStream data, manual pages
+  desktop-file-utils appstream man-db file
   # fonts that stand in for the layout's families and cover Greek
   fonts-comfortaa fonts-urw-base35 fonts-open-sans fonts-dejavu-core fontconfig
+  # the last resort: its condensed faces fit the layout's boxes
+  fonts-dejavu-extra
 )
 
 missing=()

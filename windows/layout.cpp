@@ -11,19 +11,25 @@
 namespace windows {
 
 QStringList FamiliesFor(Face face) {
-  // DejaVu Sans comes with every fontconfig install and covers Greek: the
-  // last resort, so that no text ever falls back to missing-glyph boxes.
+  // DejaVu comes with every fontconfig install and covers Greek: the last
+  // resort, so that no text ever falls back to missing-glyph boxes. Its
+  // condensed face comes first because the regular one is too wide for the
+  // layout's boxes ("παιδιά" would wrap out of the welcome title).
   switch (face) {
     case Face::SegoePrint:
-      return {QStringLiteral("Segoe Print"), QStringLiteral("Comfortaa"), QStringLiteral("DejaVu Sans")};
+      return {QStringLiteral("Segoe Print"), QStringLiteral("Comfortaa"),
+              QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")};
     case Face::SegoeScript:
-      return {QStringLiteral("Segoe Script"), QStringLiteral("Z003"), QStringLiteral("DejaVu Sans")};
+      return {QStringLiteral("Segoe Script"), QStringLiteral("Z003"), QStringLiteral("DejaVu Sans Condensed"),
+              QStringLiteral("DejaVu Sans")};
     case Face::Cambria:
-      return {QStringLiteral("Cambria"), QStringLiteral("C059"), QStringLiteral("DejaVu Serif")};
+      return {QStringLiteral("Cambria"), QStringLiteral("C059"), QStringLiteral("DejaVu Serif Condensed"),
+              QStringLiteral("DejaVu Serif")};
     case Face::TrebuchetMS:
-      return {QStringLiteral("Trebuchet MS"), QStringLiteral("Open Sans"), QStringLiteral("DejaVu Sans")};
+      return {QStringLiteral("Trebuchet MS"), QStringLiteral("Open Sans"),
+              QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")};
   }
-  return {QStringLiteral("DejaVu Sans")};
+  return {QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")};
 }
 
 QFont LayoutFont(Face face, qreal points, bool bold) {

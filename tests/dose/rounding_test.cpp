@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <random>
 #include <stdexcept>
@@ -119,7 +120,9 @@ TEST(RoundHalfEvenOracle, AgreesAroundHalfwayPoints) {
 }
 
 TEST(RoundHalfEvenOracle, AgreesOnRandomValues) {
-  std::mt19937_64 random(20261213);
+  constexpr std::uint64_t kSeed = 20261213;
+  SCOPED_TRACE(testing::Message() << "random values from seed " << kSeed);
+  std::mt19937_64 random(kSeed);
   std::uniform_int_distribution<int> exponent(-30, 60);
   std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
   for (int i = 0; i < 200000; ++i) {

@@ -11,7 +11,7 @@ import time
 import pyatspi
 
 
-def wait_for(find, what, seconds=20):
+def wait_for(find, what, seconds=60):
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
         found = find()

@@ -12,8 +12,8 @@ place() {  # window id -> "WxH at X,Y"
   xdotool getwindowgeometry "$1" | awk '/Position:/ {pos=$2} /Geometry:/ {size=$2} END {print size " at " pos}'
 }
 
-find_window() {  # title -> window id, waiting up to 20 s
-  for _ in $(seq 1 100); do
+find_window() {  # title -> window id, waiting up to 60 s (a sanitizer build starts slowly)
+  for _ in $(seq 1 300); do
     id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.2
@@ -37,7 +37,7 @@ got=$(place "$calculator")
 sleep 0.5
 # "Έξοδος" is at (920, 552) with size 113 × 49 in the calculator.
 xdotool mousemove --window "$calculator" 976 576 click 1
-for _ in $(seq 1 50); do
+for _ in $(seq 1 300); do
   if ! kill -0 "$pid" 2>/dev/null; then
     wait "$pid"
     status=$?

@@ -36,13 +36,17 @@ QString Separator() { return qEnvironmentVariable("EXPECTED_DECIMAL_SEPARATOR", 
 QString Decimal(const char* text) { return QString::fromLatin1(text).replace(QLatin1Char('.'), Separator()); }
 
 // Runs the application's event loop as the program does; returns its exit
-// code, or kStillRunning if nothing ended it within half a second.
+// code, or kStillRunning if nothing ended it within `deadline_ms`. A loop that
+// must end gets a long deadline, so that a busy machine never fails it; one
+// that must keep running is watched for half a second.
 constexpr int kStillRunning = -100;
-int RunEventLoop() {
+constexpr int kMustEnd = 60'000;
+constexpr int kMustKeepRunning = 500;
+int RunEventLoop(int deadline_ms) {
   QTimer guard;
   guard.setSingleShot(true);
   QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(kStillRunning); });
-  guard.start(500);
+  guard.start(deadline_ms);
   return QApplication::exec();
 }
 
@@ -330,7 +334,7 @@ void WindowFlowTest::exitClosesEveryWindow() {
   Form2* calculator = Enter();
   QTimer::singleShot(0, calculator,
                      [calculator] { QTest::mouseClick(calculator->Command9, Qt::LeftButton); });
-  QCOMPARE(RunEventLoop(), 0);  // Έξοδος ends the event loop at once
+  QCOMPARE(RunEventLoop(kMustEnd), 0);  // Έξοδος ends the event loop at once
   QVERIFY(!calculator->isVisible());
   QVERIFY(!set_->welcome()->isVisible());
   QVERIFY(!set_->credits()->isVisible());
@@ -339,15 +343,15 @@ void WindowFlowTest::exitClosesEveryWindow() {
 void WindowFlowTest::closingTheLastVisibleWindowEndsTheProgram() {
   set_->ShowCredits();
   QTimer::singleShot(0, set_->welcome(), &QWidget::close);
-  QCOMPARE(RunEventLoop(), kStillRunning);  // the credits window is still open
+  QCOMPARE(RunEventLoop(kMustKeepRunning), kStillRunning);  // the credits window is still open
   QTimer::singleShot(0, set_->credits(), &QWidget::close);
-  QCOMPARE(RunEventLoop(), 0);
+  QCOMPARE(RunEventLoop(kMustEnd), 0);
 }
 
 void WindowFlowTest::aHiddenWindowDoesNotHoldTheProgramOpen() {
   Form2* calculator = Enter();  // the welcome window is now hidden
   QTimer::singleShot(0, calculator, &QWidget::close);
-  QCOMPARE(RunEventLoop(), 0);
+  QCOMPARE(RunEventLoop(kMustEnd), 0);
 }
 
 QTEST_MAIN(WindowFlowTest)

@@ -9,7 +9,7 @@ dir=$(mktemp -d)
 Xvfb -displayfd 3 -screen 0 1400x900x24 -nolisten tcp -noreset 3>"$dir/display" 2>"$dir/log" &
 server=$!
 trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$dir"' EXIT
-for _ in $(seq 1 200); do
+for _ in $(seq 1 1200); do  # up to a minute on a busy machine
   [ -s "$dir/display" ] && break
   sleep 0.05
 done
