@@ -14,6 +14,8 @@ packages=(
   at-spi2-core dbus-daemon python3-gi python3-pyatspi gir1.2-atspi-2.0
   # checking what a distribution reads: menu entry, AppStream data, manual pages
   desktop-file-utils appstream man-db file
+  # the screen reader whose speech an end-to-end test checks
+  orca
   # fonts that stand in for the layout's families and cover Greek
   fonts-comfortaa fonts-urw-base35 fonts-open-sans fonts-dejavu-core fontconfig
   # the last resort: its condensed faces fit the layout's boxes

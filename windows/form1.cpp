@@ -22,6 +22,8 @@ Form1::Form1(WindowSet& windows) {
   Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/pouring.jpg")));
   Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Image1->setAccessibleName(QStringLiteral("Φάρμακο που αδειάζει σε δοσομετρικό ποτήρι"));
+  Image1->setAccessibleDescription(QStringLiteral(
+      "Εικόνα: ένα μπουκάλι σιρόπι αδειάζει πορτοκαλί φάρμακο σε διάφανο δοσομετρικό ποτήρι."));
 
   // The labels are transparent: the window's grey shows through.
   Label1 = MakeLabel(this, "Label1", QStringLiteral("Δοσολογία φαρμάκων για παιδιά"), {304, 256, 329, 33},

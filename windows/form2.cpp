@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/form2.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QLabel>
@@ -12,6 +14,7 @@
 #include <limits>
 #include <string_view>
 
+#include "windows/dose_announcement.h"
 #include "windows/fitted_font.h"
 #include "windows/layout.h"
 #include "windows/makers.h"
@@ -48,6 +51,26 @@ const MedicineButton kMedicineButtons[] = {
 
 QFont DoseFont() { return LayoutFont(Face::SegoePrint, 14.25, true); }
 
+const char kDoseLabelProperty[] = "dosologiaDoseLabel";
+
+// The dose label reads exactly what it shows, empty when it is empty; Qt
+// would otherwise name an empty label after the heading that labels it.
+class DoseLabelAccessible : public QAccessibleWidget {
+ public:
+  explicit DoseLabelAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+  QString text(QAccessible::Text type) const override {
+    if (type == QAccessible::Name) return static_cast<QLabel*>(widget())->text();
+    return QAccessibleWidget::text(type);
+  }
+};
+
+QAccessibleInterface* DoseLabelFactory(const QString& /*key*/, QObject* object) {
+  auto* label = qobject_cast<QLabel*>(object);
+  if (label && label->property(kDoseLabelProperty).toBool()) return new DoseLabelAccessible(label);
+  return nullptr;
+}
+
 constexpr QRgb kBlue = 0x0000FF;
 constexpr QRgb kRed = 0xFF0000;
 
@@ -63,6 +86,9 @@ Form2::Form2(WindowSet& windows) {
   Picture1->setObjectName(QStringLiteral("Picture1"));
   Picture1->setGeometry(16, 8, 273, 297);
   Picture1->setAccessibleName(QStringLiteral("Γιατρός με σύριγγα δίπλα σε ντουλάπι φαρμάκων"));
+  Picture1->setAccessibleDescription(
+      QStringLiteral("Εικόνα: χαμογελαστός γιατρός με λευκή μπλούζα και στηθοσκόπιο κρατά μια σύριγγα, "
+                     "δίπλα σε γυάλινο ντουλάπι με φάρμακα."));
 
   Label1 = MakeLabel(this, "Label1",
                      QStringLiteral("Προσοχή !!! Η εφαρμογή μας δεν αντικαθιστά τον γιατρό σας, αλλά σας "
@@ -134,6 +160,17 @@ Form2::Form2(WindowSet& windows) {
                                 Command5, Command6, Command7, Command8, Command9};
   for (std::size_t i = 1; i < std::size(tab_order); ++i) setTabOrder(tab_order[i - 1], tab_order[i]);
 
+  // A screen reader reads the heading, then the dose, then its unit, and
+  // finds the heading and the unit as the dose's labels.
+  static const bool installed = (QAccessible::installFactory(&DoseLabelFactory), true);
+  (void)installed;
+  Label4->setProperty(kDoseLabelProperty, true);
+  Label6->stackUnder(Label4);
+  Label6->setBuddy(Label4);
+  Label5->setBuddy(Label4);
+  announcement_ = new DoseAnnouncement(this);
+  announcement_->setGeometry(Label4->geometry());
+
   connect(Command4, &QPushButton::clicked, this, &Form2::Clear);
   connect(Command3, &QPushButton::clicked, &windows, &WindowSet::ShowWelcome);
   connect(Command9, &QPushButton::clicked, &windows, &WindowSet::EndProgram);
@@ -147,11 +184,16 @@ void Form2::ShowDose(dose::Medicine medicine) {
     const dose::DoseResult result = dose::ComputeDose(
         medicine, std::string_view(weight.constData(), static_cast<std::size_t>(weight.size())),
         std::string_view(separator.constData(), static_cast<std::size_t>(separator.size())));
+    const QString shown_message = Label7->text();
     ShowDoseText(QString::fromStdString(result.text));
     if (result.message) {
       const std::string_view message = dose::IntervalMessageText(*result.message);
       Label7->setText(QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
     }
+    // Spoken at once, with the message only when it is new to the listener.
+    QString spoken = Label6->text() + QLatin1Char(' ') + Label4->text() + QLatin1Char(' ') + Label5->text();
+    if (Label7->text() != shown_message) spoken += QStringLiteral(". ") + Label7->text();
+    announcement_->Announce(spoken);
   } catch (const dose::DoseOverflowError& error) {
     // Nothing shown has changed; the parent reads why and corrects the weight.
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Πολύ μεγάλο βάρος"),
@@ -174,10 +216,14 @@ void Form2::ShowDoseText(const QString& text) {
 }
 
 void Form2::Clear() {
-  Text1->clear();
-  ShowDoseText(QString());
-  Label7->clear();
+  // The focus moves first: a screen reader that sees the weight's cursor move
+  // before its focus takes the box as already announced and says nothing.
   Text1->setFocus(Qt::OtherFocusReason);
+  Text1->clear();
+  // setText, not clear(): only setText tells screen readers the text is gone.
+  ShowDoseText(QString());
+  Label7->setText(QString());
+  announcement_->Withdraw();
 }
 
 }  // namespace windows

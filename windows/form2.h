@@ -11,6 +11,7 @@ class QPushButton;
 
 namespace windows {
 
+class DoseAnnouncement;
 class PictureBox;
 class PictureButton;
 class WindowSet;
@@ -49,6 +50,8 @@ class Form2 : public QWidget {
   void ShowDoseText(const QString& text);
   // Empties the weight, the dose and the message; the cursor goes to the weight.
   void Clear();
+
+  DoseAnnouncement* announcement_;  // speaks each new dose to screen readers
 };
 
 }  // namespace windows

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/layout.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPalette>
@@ -9,6 +11,21 @@
 #include <QWidget>
 
 namespace windows {
+namespace {
+
+const char kFrameProperty[] = "dosologiaFrame";
+
+// Qt gives a plain top-level widget the role of a filler; screen readers
+// announce a window by the frame role and its title.
+QAccessibleInterface* FrameFactory(const QString& /*key*/, QObject* object) {
+  auto* window = qobject_cast<QWidget*>(object);
+  if (window && window->isWindow() && window->property(kFrameProperty).toBool()) {
+    return new QAccessibleWidget(window, QAccessible::Window);
+  }
+  return nullptr;
+}
+
+}  // namespace
 
 QStringList FamiliesFor(Face face) {
   // DejaVu comes with every fontconfig install and covers Greek: the last
@@ -79,6 +96,9 @@ void SetBackground(QWidget* widget, const QColor& colour) {
 }
 
 void SetUpWindow(QWidget* window, const QString& title, QRect client_geometry, const QColor& background) {
+  static const bool installed = (QAccessible::installFactory(&FrameFactory), true);
+  (void)installed;
+  window->setProperty(kFrameProperty, true);  // before the title, which may create the interface
   window->setWindowTitle(title);
   SetBackground(window, background);
   window->setFixedSize(client_geometry.size());

@@ -1,13 +1,45 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/picture_box.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 
 namespace windows {
+namespace {
+
+// An image to screen readers, described by the box's accessible description.
+class PictureBoxAccessible : public QAccessibleWidget, public QAccessibleImageInterface {
+ public:
+  explicit PictureBoxAccessible(PictureBox* box) : QAccessibleWidget(box, QAccessible::Graphic) {}
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::ImageInterface) return static_cast<QAccessibleImageInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+  }
+
+  QString imageDescription() const override { return box()->accessibleDescription(); }
+  QSize imageSize() const override { return box()->picture().deviceIndependentSize().toSize(); }
+  QPoint imagePosition() const override { return box()->mapToGlobal(box()->contentsRect().topLeft()); }
+
+ private:
+  PictureBox* box() const { return static_cast<PictureBox*>(widget()); }
+};
+
+QAccessibleInterface* PictureBoxFactory(const QString& key, QObject* object) {
+  if (key == QLatin1String(PictureBox::staticMetaObject.className())) {
+    return new PictureBoxAccessible(static_cast<PictureBox*>(object));
+  }
+  return nullptr;
+}
+
+}  // namespace
 
 PictureBox::PictureBox(const QPixmap& picture, QWidget* parent) : QFrame(parent), picture_(picture) {
+  static const bool installed = (QAccessible::installFactory(&PictureBoxFactory), true);
+  (void)installed;
   setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
   setFocusPolicy(Qt::StrongFocus);
 }

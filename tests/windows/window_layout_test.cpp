@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "dose/medicine.h"
+#include "windows/dose_announcement.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/form3.h"
@@ -310,8 +311,15 @@ void WindowLayoutTest::pictures() {
 }
 
 void WindowLayoutTest::accessibleNames() {
+  const auto greek = [](const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.script() == QChar::Script_Greek; });
+  };
   for (const char* window : {"Form1", "Form2", "Form3"}) {
-    for (QWidget* widget : Window(QLatin1String(window))->findChildren<QWidget*>()) {
+    QWidget* form = Window(QLatin1String(window));
+    QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(form);
+    QCOMPARE(frame->role(), QAccessible::Window);  // a frame, not a filler
+    QCOMPARE(frame->text(QAccessible::Name), form->windowTitle());
+    for (QWidget* widget : form->findChildren<QWidget*>()) {
       QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
       QVERIFY(accessible);
       const QString name = accessible->text(QAccessible::Name);
@@ -319,9 +327,18 @@ void WindowLayoutTest::accessibleNames() {
         QCOMPARE(name, button->text());  // found by its caption
         QCOMPARE(accessible->role(), QAccessible::Button);
       } else if (auto* label = qobject_cast<QLabel*>(widget); label && label->pixmap().isNull()) {
-        QCOMPARE(name, label->text());  // found by its text
-      } else {
-        QVERIFY2(!name.isEmpty(), qPrintable(widget->objectName()));  // pictures and the weight box
+        QCOMPARE(name, label->text());  // found by its text, empty when it shows nothing
+      } else if (qobject_cast<windows::DoseAnnouncement*>(widget)) {
+        QCOMPARE(accessible->role(), QAccessible::Notification);
+        QVERIFY(name.isEmpty());  // nothing announced yet
+      } else if (qobject_cast<QLineEdit*>(widget)) {
+        QVERIFY(!name.isEmpty());
+      } else {  // the two pictures
+        QCOMPARE(accessible->role(), QAccessible::Graphic);
+        QVERIFY2(greek(name) && greek(accessible->text(QAccessible::Description)),
+                 qPrintable(widget->objectName()));
+        QVERIFY(accessible->imageInterface());
+        QVERIFY(!accessible->imageInterface()->imageSize().isEmpty());
       }
     }
   }
