@@ -71,6 +71,16 @@ for svg in "${svgs[@]}"; do
         out="$here/$stem.jpg"
         # Full-resolution chroma keeps coloured lettering crisp at these small sizes.
         convert "$png" -strip -quality 92 -sampling-factor 1x1 "$out"
+
+        # The same drawing at twice the size, which Qt draws on screens scaled to 2x.
+        w="${size%x*}"; h="${size#*x}"
+        png2="$tmp/$stem@2x.png"
+        rsvg-convert --zoom 2 -o "$png2" "$svg"
+        check_size "$png2" "$((2 * w))x$((2 * h))"
+        out2="$here/$stem@2x.jpg"
+        convert "$png2" -strip -quality 92 -sampling-factor 1x1 "$out2"
+        check_size "$out2" "$((2 * w))x$((2 * h))"
+        echo "$(basename "$out2") $((2 * w))x$((2 * h))"
     fi
     check_size "$out" "$size"
     echo "$(basename "$out") $size"

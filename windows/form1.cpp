@@ -5,8 +5,10 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "windows/focus_frame.h"
 #include "windows/layout.h"
 #include "windows/makers.h"
+#include "windows/pictures.h"
 #include "windows/window_set.h"
 
 namespace windows {
@@ -19,7 +21,7 @@ Form1::Form1(WindowSet& windows) {
   Image1 = new QLabel(this);
   Image1->setObjectName(QStringLiteral("Image1"));
   Image1->setGeometry(344, 16, 245, 206);
-  Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/pouring.jpg")));
+  Image1->setPixmap(LoadPicture(QStringLiteral(":/pictures/pouring.jpg")));
   Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Image1->setAccessibleName(QStringLiteral("Φάρμακο που αδειάζει σε δοσομετρικό ποτήρι"));
   Image1->setAccessibleDescription(QStringLiteral(
@@ -46,6 +48,8 @@ Form1::Form1(WindowSet& windows) {
                         LayoutFont(Face::SegoeScript, 12, true));
 
   setTabOrder(Command1, Command9);
+
+  ShowFocusClearly(this);
 
   connect(Command1, &QPushButton::clicked, &windows, &WindowSet::ShowCalculator);
   connect(Command9, &QPushButton::clicked, &windows, &WindowSet::ShowCredits);

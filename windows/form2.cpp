@@ -16,10 +16,12 @@
 
 #include "windows/dose_announcement.h"
 #include "windows/fitted_font.h"
+#include "windows/focus_frame.h"
 #include "windows/layout.h"
 #include "windows/makers.h"
 #include "windows/picture_box.h"
 #include "windows/picture_button.h"
+#include "windows/pictures.h"
 #include "windows/window_set.h"
 
 namespace windows {
@@ -82,7 +84,7 @@ Form2::Form2(WindowSet& windows) {
   // The calculator's title is its own name.
   SetUpWindow(this, QStringLiteral("Form2"), {167, 69, 1062, 622}, button_face);
 
-  Picture1 = new PictureBox(QPixmap(QStringLiteral(":/pictures/doctor.jpg")), this);
+  Picture1 = new PictureBox(LoadPicture(QStringLiteral(":/pictures/doctor.jpg")), this);
   Picture1->setObjectName(QStringLiteral("Picture1"));
   Picture1->setGeometry(16, 8, 273, 297);
   Picture1->setAccessibleName(QStringLiteral("Γιατρός με σύριγγα δίπλα σε ντουλάπι φαρμάκων"));
@@ -105,8 +107,8 @@ Form2::Form2(WindowSet& windows) {
   SetTextColour(Label2, kBlue);
 
   for (const MedicineButton& row : kMedicineButtons) {
-    auto* button =
-        new PictureButton(QString::fromLatin1(row.caption), QPixmap(QString::fromLatin1(row.picture)), this);
+    auto* button = new PictureButton(QString::fromLatin1(row.caption),
+                                     LoadPicture(QString::fromLatin1(row.picture)), this);
     button->setObjectName(QString::fromLatin1(row.name));
     button->setGeometry(row.geometry);
     button->setFont(LayoutFont(row.face, row.points, true));
@@ -170,6 +172,8 @@ Form2::Form2(WindowSet& windows) {
   Label5->setBuddy(Label4);
   announcement_ = new DoseAnnouncement(this);
   announcement_->setGeometry(Label4->geometry());
+
+  ShowFocusClearly(this);
 
   connect(Command4, &QPushButton::clicked, this, &Form2::Clear);
   connect(Command3, &QPushButton::clicked, &windows, &WindowSet::ShowWelcome);

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "windows/focus_frame.h"
 #include "windows/layout.h"
 #include "windows/makers.h"
 #include "windows/program_starter.h"
@@ -47,6 +48,8 @@ Form3::Form3(ProgramStarter& starter) : starter_(starter) {
   Command1->setPalette(face);
   // The only control that takes the focus, so it has it when the window opens.
   Command1->setFocus(Qt::OtherFocusReason);
+
+  ShowFocusClearly(this);
 
   // Every click starts the browser again; nothing here changes.
   connect(Command1, &QPushButton::clicked, this, [this] { starter_.OpenWebAddress(SiteAddress()); });

@@ -49,6 +49,8 @@ void PictureBox::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QRect inside = contentsRect();
   painter.setClipRect(inside);
+  // Between ratios (1.75) the 2x picture is scaled down smoothly; at 1x and 2x it is copied as is.
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
   painter.drawPixmap(inside.topLeft(), picture_);
   if (hasFocus()) {
     QStyleOptionFocusRect focus;

@@ -32,6 +32,7 @@ void PictureButton::paintEvent(QPaintEvent* /*event*/) {
   // A flat face in the button colour, on which the pictures' own background
   // disappears; pressed, the style's sunken face shows instead.
   if (!isDown()) painter.fillRect(inside, palette().color(QPalette::Button));
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);  // only scales between 1x and 2x
   const QSize size = picture_.deviceIndependentSize().toSize();
   painter.drawPixmap(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2) + shift, picture_);
   painter.restore();

@@ -31,8 +31,7 @@ class NoStarter final : public windows::ProgramStarter {
 
 QString Describe(const QWidget* widget, const QString& text) {
   return QStringLiteral("%1.%2 (\"%3\", %4)")
-      .arg(widget->window()->objectName(), widget->objectName(), text,
-           QFontInfo(widget->font()).family());
+      .arg(widget->window()->objectName(), widget->objectName(), text, QFontInfo(widget->font()).family());
 }
 
 // Empty when the text fits the label, else what overflows.
@@ -43,14 +42,18 @@ QString LabelOverflow(const QLabel* label, const QString& text) {
   for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
     const int width = metrics.horizontalAdvance(word);
     if (width > box.width()) {
-      return QStringLiteral("word \"%1\" is %2 px wide in a %3 px label").arg(word).arg(width).arg(box.width());
+      return QStringLiteral("word \"%1\" is %2 px wide in a %3 px label")
+          .arg(word)
+          .arg(width)
+          .arg(box.width());
     }
   }
-  const QRect needed =
-      metrics.boundingRect(QRect(0, 0, box.width(), 100000), static_cast<int>(label->alignment()) | Qt::TextWordWrap,
-                           text);
+  const QRect needed = metrics.boundingRect(QRect(0, 0, box.width(), 100000),
+                                            static_cast<int>(label->alignment()) | Qt::TextWordWrap, text);
   if (needed.height() > box.height()) {
-    return QStringLiteral("wrapped text is %1 px tall in a %2 px label").arg(needed.height()).arg(box.height());
+    return QStringLiteral("wrapped text is %1 px tall in a %2 px label")
+        .arg(needed.height())
+        .arg(box.height());
   }
   return {};
 }
@@ -141,7 +144,8 @@ void TextFitTest::buttonsFit() {
   for (QWidget* window : Windows()) {
     for (QPushButton* button : window->findChildren<QPushButton*>()) {
       const QString overflow = ButtonOverflow(button);
-      if (!overflow.isEmpty()) overflows << Describe(button, button->text()) + QStringLiteral(": ") + overflow;
+      if (!overflow.isEmpty())
+        overflows << Describe(button, button->text()) + QStringLiteral(": ") + overflow;
       ++checked;
     }
   }
@@ -170,7 +174,8 @@ void TextFitTest::laterTextsFit() {
       }
     }
     const QString overflow = LabelOverflow(form->Label4, widest);
-    QVERIFY2(overflow.isEmpty(), qPrintable(Describe(form->Label4, widest) + QStringLiteral(": ") + overflow));
+    QVERIFY2(overflow.isEmpty(),
+             qPrintable(Describe(form->Label4, widest) + QStringLiteral(": ") + overflow));
   }
 }
 
