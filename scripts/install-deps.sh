@@ -8,6 +8,8 @@ packages=(
   # build
   cmake ninja-build g++ clang libclang-rt-14-dev clang-format pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  # the Debian package: its flags, its library dependencies, its checks, its install test
+  dpkg-dev lintian debootstrap
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool python3 locales
   # driving the program through its accessibility tree

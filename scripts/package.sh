@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds the Debian package with Debian's compiler flags, checks it with
+# lintian, then installs it with apt. About 4 minutes on 2 cores.
+# Usage: scripts/package.sh [--no-install]   (prints the package's path last)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+install=yes
+case "${1:-}" in
+  --no-install) install=no ;;
+  "") ;;
+  *) echo "usage: scripts/package.sh [--no-install]" >&2; exit 2 ;;
+esac
+bash scripts/install-deps.sh
+
+# The flags every Debian package is built with: hardening, reproducible paths.
+# Build type None, as Debian's own tools use, keeps their -O2 -g as they are.
+cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
+ldflags=$(dpkg-buildflags --get LDFLAGS)
+build=build/package
+rm -rf "$build"
+CXXFLAGS=$cxxflags LDFLAGS=$ldflags cmake -S . -B "$build" -G Ninja \
+  -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr -DDOSOLOGIA_WERROR=ON \
+  -DBUILD_TESTING=OFF -DDOSOLOGIA_BENCHMARKS=OFF >/dev/null
+cmake --build "$build" -j2
+(cd "$build" && cpack -G DEB >/dev/null)
+deb=$(ls "$PWD/$build"/*.deb)
+
+echo "== lintian"
+lintian --fail-on error,warning --info "$deb"
+
+if [[ $install == yes ]]; then
+  echo "== apt-get install $deb"
+  DEBIAN_FRONTEND=noninteractive apt-get install -y "$deb"
+fi
+echo "$deb"
