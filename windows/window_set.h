@@ -4,6 +4,10 @@
 #include <QObject>
 #include <memory>
 
+#include "windows/click_through_guard.h"
+
+class QWidget;
+
 namespace windows {
 
 class Form1;
@@ -39,7 +43,11 @@ class WindowSet : public QObject {
   void EndProgram();
 
  private:
+  // Brings `window` to the front; a click still under way does not reach it.
+  void BringToFront(QWidget* window);
+
   ProgramStarter& starter_;
+  ClickThroughGuard guard_;  // outlives the windows it watches
   std::unique_ptr<Form1> form1_;
   std::unique_ptr<Form2> form2_;
   std::unique_ptr<Form3> form3_;
