@@ -90,7 +90,7 @@ apt_get autoremove --purge -y -q >>"$work/purge.log" 2>&1
 installed_packages >"$work/packages-after.txt"
 kept=$(LC_ALL=C comm -13 "$work/packages-before.txt" "$work/packages-after.txt")
 if [[ -n $kept ]]; then
-  echo "apt's autoremove kept, for packages that were already there:" $kept
+  echo "apt's autoremove kept, for packages that were already there: ${kept//$'\n'/ }"
   # shellcheck disable=SC2086  # one word per package
   apt_get purge -y -q $kept >>"$work/purge.log" 2>&1
 fi
