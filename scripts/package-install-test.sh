@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the package, installs it with apt into a throwaway Debian 12 root, starts it from its menu
-# entry under Xvfb, checks the welcome window, purges it and checks nothing is left. About 6 minutes.
+# entry under Xvfb, checks the welcome window, purges it and checks nothing is left. 5-10 minutes.
 # Needs root (debootstrap, chroot, mount) and Debian's mirror (DEBIAN_MIRROR to use another).
 set -euo pipefail
 cd "$(dirname "$0")/.."
