@@ -52,6 +52,7 @@ class DebugLog:
                 line = raw.decode("utf-8", "replace").rstrip("\r")
                 self.copy.write(line + "\n")
                 self.lines.append(line)
+            self.copy.flush()  # whole even if the test is stopped
 
     def spoken(self):
         return [line.split("SPEECH OUTPUT: ", 1)[1] for line in list(self.lines) if "SPEECH OUTPUT: " in line]
