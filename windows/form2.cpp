@@ -22,6 +22,7 @@
 #include "windows/picture_box.h"
 #include "windows/picture_button.h"
 #include "windows/pictures.h"
+#include "windows/window_fit.h"
 #include "windows/window_set.h"
 
 namespace windows {
@@ -178,6 +179,7 @@ Form2::Form2(WindowSet& windows) {
   connect(Command4, &QPushButton::clicked, this, &Form2::Clear);
   connect(Command3, &QPushButton::clicked, &windows, &WindowSet::ShowWelcome);
   connect(Command9, &QPushButton::clicked, &windows, &WindowSet::EndProgram);
+  FitToScreen(this);
 }
 
 void Form2::ShowDose(dose::Medicine medicine) {
@@ -198,6 +200,9 @@ void Form2::ShowDose(dose::Medicine medicine) {
     QString spoken = Label6->text() + QLatin1Char(' ') + Label4->text() + QLatin1Char(' ') + Label5->text();
     if (Label7->text() != shown_message) spoken += QStringLiteral(". ") + Label7->text();
     announcement_->Announce(spoken);
+    // On a screen too small for the window, the dose and message come into view.
+    ScrollIntoView(Label7);
+    ScrollIntoView(Label6);
   } catch (const dose::DoseOverflowError& error) {
     // Nothing shown has changed; the parent reads why and corrects the weight.
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Πολύ μεγάλο βάρος"),

@@ -88,6 +88,7 @@ def stop(process):
 def main():
     work = tempfile.mkdtemp(prefix="orca-speech-")
     log = DebugLog(os.path.join(work, "orca-debug.out"))
+    print(f"Orca's debug log: {log.copy.name} (removed if all goes well)", flush=True)
     env = dict(os.environ, XDG_RUNTIME_DIR=work)
     orca = program = None
     try:
