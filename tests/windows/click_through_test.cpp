@@ -87,16 +87,16 @@ void ClickThroughTest::activationAfterTheWindowOpens_data() {
 
   const int interval = DoubleClickInterval();
   // clang-format off
-  QTest::newRow("credits: second click of a double-click")  << Opens::Credits    << Then::Mouse         << 150          << false;
-  QTest::newRow("credits: press just inside the interval")  << Opens::Credits    << Then::Mouse         << interval - 1 << false;
-  QTest::newRow("credits: press that began before showing") << Opens::Credits    << Then::Mouse         << -20          << false;
-  QTest::newRow("credits: deliberate click after interval") << Opens::Credits    << Then::Mouse         << interval     << true;
-  QTest::newRow("credits: space at once")                   << Opens::Credits    << Then::Key           << 0            << true;
-  QTest::newRow("credits: assistive press at once")         << Opens::Credits    << Then::Accessibility << 0            << true;
-  QTest::newRow("calculator: second click of a double-click") << Opens::Calculator << Then::Mouse       << 150          << false;
-  QTest::newRow("calculator: deliberate click after interval") << Opens::Calculator << Then::Mouse      << interval + 200 << true;
-  QTest::newRow("calculator: space at once")                << Opens::Calculator << Then::Key           << 0            << true;
-  QTest::newRow("calculator: assistive press at once")      << Opens::Calculator << Then::Accessibility << 0            << true;
+  QTest::newRow("credits: second click of a double-click")     << Opens::Credits    << Then::Mouse         << 150            << false;
+  QTest::newRow("credits: press just inside the interval")     << Opens::Credits    << Then::Mouse         << interval - 1   << false;
+  QTest::newRow("credits: press that began before showing")    << Opens::Credits    << Then::Mouse         << -20            << false;
+  QTest::newRow("credits: deliberate click after interval")    << Opens::Credits    << Then::Mouse         << interval       << true;
+  QTest::newRow("credits: space at once")                      << Opens::Credits    << Then::Key           << 0              << true;
+  QTest::newRow("credits: assistive press at once")            << Opens::Credits    << Then::Accessibility << 0              << true;
+  QTest::newRow("calculator: second click of a double-click")  << Opens::Calculator << Then::Mouse         << 150            << false;
+  QTest::newRow("calculator: deliberate click after interval") << Opens::Calculator << Then::Mouse         << interval + 200 << true;
+  QTest::newRow("calculator: space at once")                   << Opens::Calculator << Then::Key           << 0              << true;
+  QTest::newRow("calculator: assistive press at once")         << Opens::Calculator << Then::Accessibility << 0              << true;
   // clang-format on
 }
 

@@ -1,9 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Double-clicks "Συντελεστές εφαρμογής" in the real program on a private X
-# server: the credits window opens with its web button under the pointer,
-# and the second click must not start the browser, while a deliberate click
-# after the double-click interval must. Takes a few seconds.
+# Double-clicks "Συντελεστές εφαρμογής" in the real program: the second click must not start the
+# browser from the web button that opens under it; a later deliberate click must. A few seconds.
 set -uo pipefail
 program=$1
 dir=$(mktemp -d)
