@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the program under the Orca screen reader on a private X server and session bus, drives it as a
-# keyboard user would (10, DEPON, Ξανά, 10, DEPON) and prints what Orca speaks. About a minute; needs orca.
+# keyboard user would (10, DEPON, Ξανά, 10, DEPON) and prints what Orca speaks. About ten seconds; needs orca.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 command -v orca >/dev/null || { echo "orca is not installed (apt-get install orca)" >&2; exit 1; }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the package, installs it with apt into a throwaway Debian 12 root, starts it from its menu
-# entry under Xvfb, checks the welcome window, purges it and checks nothing is left. About 6 minutes.
+# entry under Xvfb, checks the welcome window, purges it and checks nothing is left. 5-10 minutes.
 # Needs root (debootstrap, chroot, mount) and Debian's mirror (DEBIAN_MIRROR to use another).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -90,7 +90,7 @@ apt_get autoremove --purge -y -q >>"$work/purge.log" 2>&1
 installed_packages >"$work/packages-after.txt"
 kept=$(LC_ALL=C comm -13 "$work/packages-before.txt" "$work/packages-after.txt")
 if [[ -n $kept ]]; then
-  echo "apt's autoremove kept, for packages that were already there:" $kept
+  echo "apt's autoremove kept, for packages that were already there: ${kept//$'\n'/ }"
   # shellcheck disable=SC2086  # one word per package
   apt_get purge -y -q $kept >>"$work/purge.log" 2>&1
 fi

@@ -9,6 +9,7 @@
 #include "windows/layout.h"
 #include "windows/makers.h"
 #include "windows/pictures.h"
+#include "windows/window_fit.h"
 #include "windows/window_set.h"
 
 namespace windows {
@@ -53,6 +54,7 @@ Form1::Form1(WindowSet& windows) {
 
   connect(Command1, &QPushButton::clicked, &windows, &WindowSet::ShowCalculator);
   connect(Command9, &QPushButton::clicked, &windows, &WindowSet::ShowCredits);
+  FitToScreen(this);
 }
 
 }  // namespace windows

@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,15 +14,18 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <algorithm>
+#include <limits>
 #include <string_view>
 
 #include "windows/dose_announcement.h"
+#include "windows/fitted_font.h"
 #include "windows/focus_frame.h"
 #include "windows/layout.h"
 #include "windows/makers.h"
 #include "windows/picture_box.h"
 #include "windows/picture_button.h"
 #include "windows/pictures.h"
+#include "windows/window_fit.h"
 #include "windows/window_set.h"
 
 namespace windows {
@@ -65,6 +69,8 @@ const TextFont kTextFonts[] = {
     {Face::SegoePrint, 14.25, true},   // Label4, Label5 and the push buttons
     {Face::SegoePrint, 15.75, true},   // Text1
 };
+
+QFont DoseFont() { return LayoutFont(Face::SegoePrint, 14.25, true); }
 
 const char kDoseLabelProperty[] = "dosologiaDoseLabel";
 
@@ -138,11 +144,13 @@ Form2::Form2(WindowSet& windows) {
   Text1->setGeometry(528, 136, 177, 57);
   Text1->setFont(LayoutFont(Face::SegoePrint, 15.75, true));
   Text1->setAlignment(Qt::AlignCenter);
+  // The default limit of 32767 characters would cut a long paste silently
+  // and the dose would follow the cut text.
+  Text1->setMaxLength(std::numeric_limits<int>::max());
   SetTextColour(Text1, kRed);
   Label3->setBuddy(Text1);  // the weight box is announced by what Label3 asks for
 
-  Label4 = MakeLabel(this, "Label4", QString(), {544, 504, 137, 33},
-                     LayoutFont(Face::SegoePrint, 14.25, true), Qt::AlignHCenter);
+  Label4 = MakeLabel(this, "Label4", QString(), {544, 504, 137, 33}, DoseFont(), Qt::AlignHCenter);
   SetTextColour(Label4, kRed);
 
   Label5 = MakeLabel(this, "Label5", QStringLiteral("c c"), {672, 504, 73, 25},
@@ -189,6 +197,7 @@ Form2::Form2(WindowSet& windows) {
   connect(Command4, &QPushButton::clicked, this, &Form2::Clear);
   connect(Command3, &QPushButton::clicked, &windows, &WindowSet::ShowWelcome);
   connect(Command9, &QPushButton::clicked, &windows, &WindowSet::EndProgram);
+  FitToScreen(this);
 }
 
 std::vector<std::function<void()>> Form2::PreparationSteps() {
@@ -234,7 +243,7 @@ void Form2::ShowDose(dose::Medicine medicine) {
         medicine, std::string_view(weight.constData(), static_cast<std::size_t>(weight.size())),
         std::string_view(separator.constData(), static_cast<std::size_t>(separator.size())));
     const QString shown_message = Label7->text();
-    Label4->setText(QString::fromStdString(result.text));
+    ShowDoseText(QString::fromStdString(result.text));
     if (result.message) {
       const std::string_view message = dose::IntervalMessageText(*result.message);
       Label7->setText(QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
@@ -243,6 +252,9 @@ void Form2::ShowDose(dose::Medicine medicine) {
     QString spoken = Label6->text() + QLatin1Char(' ') + Label4->text() + QLatin1Char(' ') + Label5->text();
     if (Label7->text() != shown_message) spoken += QStringLiteral(". ") + Label7->text();
     announcement_->Announce(spoken);
+    // On a screen too small for the window, the dose and message come into view.
+    ScrollIntoView(Label7);
+    ScrollIntoView(Label6);
   } catch (const dose::DoseOverflowError& error) {
     // Nothing shown has changed; the parent reads why and corrects the weight.
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Πολύ μεγάλο βάρος"),
@@ -252,13 +264,25 @@ void Form2::ShowDose(dose::Medicine medicine) {
   }
 }
 
+void Form2::ShowDoseText(const QString& text) {
+  // The unit label lies over the dose label's right end: a long dose is
+  // written smaller so that it shows whole beside the unit.
+  const int visible = Label5->geometry().left() - Label4->geometry().left();
+  const QFont font = FontToFit(DoseFont(), text, Label4->width(), visible);
+  // Written smaller, it keeps its baseline level with the unit's.
+  const qreal drop = QFontMetricsF(DoseFont()).ascent() - QFontMetricsF(font).ascent();
+  Label4->setContentsMargins(0, qRound(drop), 0, 0);
+  Label4->setFont(font);
+  Label4->setText(text);
+}
+
 void Form2::Clear() {
   // The focus moves first: a screen reader that sees the weight's cursor move
   // before its focus takes the box as already announced and says nothing.
   Text1->setFocus(Qt::OtherFocusReason);
   Text1->clear();
   // setText, not clear(): only setText tells screen readers the text is gone.
-  Label4->setText(QString());
+  ShowDoseText(QString());
   Label7->setText(QString());
   announcement_->Withdraw();
 }

@@ -53,6 +53,8 @@ class Form2 : public QWidget {
  private:
   // Computes the dose from the weight box and shows it with its message.
   void ShowDose(dose::Medicine medicine);
+  // Shows a dose in Label4, in a font small enough to show it whole.
+  void ShowDoseText(const QString& text);
   // Empties the weight, the dose and the message; the cursor goes to the weight.
   void Clear();
 

@@ -8,6 +8,7 @@
 #include "windows/layout.h"
 #include "windows/makers.h"
 #include "windows/program_starter.h"
+#include "windows/window_fit.h"
 
 namespace windows {
 namespace {
@@ -53,6 +54,7 @@ Form3::Form3(ProgramStarter& starter) : starter_(starter) {
 
   // Every click starts the browser again; nothing here changes.
   connect(Command1, &QPushButton::clicked, this, [this] { starter_.OpenWebAddress(SiteAddress()); });
+  FitToScreen(this);
 }
 
 QUrl Form3::SiteAddress() {

@@ -12,19 +12,18 @@
 #include "windows/form3.h"
 
 namespace windows {
-namespace {
-
-void BringToFront(QWidget* window) {
-  window->show();
-  window->raise();
-  window->activateWindow();
-}
-
-}  // namespace
 
 WindowSet::WindowSet(ProgramStarter& starter) : starter_(starter) {}
 
 WindowSet::~WindowSet() = default;
+
+void WindowSet::BringToFront(QWidget* window) {
+  window->show();
+  window->raise();
+  window->activateWindow();
+  // The window may now stand under the pointer that asked for it.
+  guard_.Arm(window);
+}
 
 void WindowSet::Start() {
   if (!form1_) form1_ = std::make_unique<Form1>(*this);

@@ -6,6 +6,10 @@
 #include <memory>
 #include <vector>
 
+#include "windows/click_through_guard.h"
+
+class QWidget;
+
 namespace windows {
 
 class Form1;
@@ -46,8 +50,11 @@ class WindowSet : public QObject {
  private:
   // Runs the next step of preparing the calculator, then lets events in.
   void PrepareNextStep();
+  // Brings `window` to the front; a click still under way does not reach it.
+  void BringToFront(QWidget* window);
 
   ProgramStarter& starter_;
+  ClickThroughGuard guard_;                         // outlives the windows it watches
   std::vector<std::function<void()>> preparation_;  // steps left, in reverse
   std::unique_ptr<Form1> form1_;
   std::unique_ptr<Form2> form2_;

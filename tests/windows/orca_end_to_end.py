@@ -52,6 +52,7 @@ class DebugLog:
                 line = raw.decode("utf-8", "replace").rstrip("\r")
                 self.copy.write(line + "\n")
                 self.lines.append(line)
+            self.copy.flush()  # whole even if the test is stopped
 
     def spoken(self):
         return [line.split("SPEECH OUTPUT: ", 1)[1] for line in list(self.lines) if "SPEECH OUTPUT: " in line]
@@ -88,6 +89,7 @@ def stop(process):
 def main():
     work = tempfile.mkdtemp(prefix="orca-speech-")
     log = DebugLog(os.path.join(work, "orca-debug.out"))
+    print(f"Orca's debug log: {log.copy.name} (removed if all goes well)", flush=True)
     env = dict(os.environ, XDG_RUNTIME_DIR=work)
     orca = program = None
     try:

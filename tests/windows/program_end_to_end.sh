@@ -32,6 +32,9 @@ calculator=$(find_window 'Form2') || { echo "FAILED: Είσοδος did not open
 got=$(place "$calculator")
 [ "$got" = "1062x622 at 167,69" ] || { echo "FAILED: calculator is $got, expected 1062x622 at 167,69"; exit 1; }
 
+# A click within the double-click interval of the calculator's opening
+# would be taken for the rest of the click on "Είσοδος"; wait it out.
+sleep 0.5
 # "Έξοδος" is at (920, 552) with size 113 × 49 in the calculator.
 xdotool mousemove --window "$calculator" 976 576 click 1
 for _ in $(seq 1 300); do

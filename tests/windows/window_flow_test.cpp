@@ -2,6 +2,7 @@
 // What the user does with the windows: entering, computing, clearing,
 // switching, the credits, ending and closing.
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -76,6 +77,7 @@ class WindowFlowTest : public QObject {
   void enterAndEscapeInTheWeightBoxComputeNothing();
   void clearEmptiesAndReturnsTheCursor();
   void overflowWarnsAndKeepsEverything();
+  void aLongPasteIsKeptWhole();
   void creditsOpenOnceAndStayOpenAcrossSwitching();
   void creditsCanBeClosedAndOpenedAgain();
   void creditsButtonOpensTheSiteEveryClick();
@@ -268,6 +270,17 @@ void WindowFlowTest::overflowWarnsAndKeepsEverything() {
   calculator->Text1->setText(QStringLiteral("20"));
   QTest::mouseClick(calculator->Command5, Qt::LeftButton);
   QCOMPARE(calculator->Label4->text(), Decimal("5.33"));
+}
+
+void WindowFlowTest::aLongPasteIsKeptWhole() {
+  // Far past QLineEdit's default limit of 32767, which would keep only blanks.
+  const QString pasted = QString(99'998, QLatin1Char(' ')) + QStringLiteral("10");
+  Form2* calculator = Enter();
+  QApplication::clipboard()->setText(pasted);
+  QTest::keyClick(calculator->Text1, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(calculator->Text1->text().size(), pasted.size());
+  QTest::mouseClick(calculator->Command1, Qt::LeftButton);
+  QCOMPARE(calculator->Label4->text(), Decimal("6.25"));
 }
 
 void WindowFlowTest::creditsOpenOnceAndStayOpenAcrossSwitching() {

@@ -4,9 +4,10 @@
 # free display and say so once it accepts connections, so tests started side
 # by side never race for one display. -noreset: the accessibility bus launcher
 # connects and leaves first, and a server reset then would refuse the program.
+# XVFB_SCREEN sets the screen (WIDTHxHEIGHTxDEPTH), 1400x900x24 unless given.
 set -uo pipefail
 dir=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1400x900x24 -nolisten tcp -noreset 3>"$dir/display" 2>"$dir/log" &
+Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1400x900x24}" -nolisten tcp -noreset 3>"$dir/display" 2>"$dir/log" &
 server=$!
 trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$dir"' EXIT
 for _ in $(seq 1 1200); do  # up to a minute on a busy machine

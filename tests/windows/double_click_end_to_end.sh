@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Double-clicks "Συντελεστές εφαρμογής" in the real program: the second click must not start the
+# browser from the web button that opens under it; a later deliberate click must. A few seconds.
+set -uo pipefail
+program=$1
+dir=$(mktemp -d)
+pid=
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$dir"' EXIT
+
+# The program hands web addresses to the desktop's opener, xdg-open; this
+# one only writes down what it was asked to open.
+cat >"$dir/xdg-open" <<SCRIPT
+#!/bin/sh
+echo "\$*" >>"$dir/opened"
+SCRIPT
+chmod +x "$dir/xdg-open"
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+visible_window() {  # title -> window id, or nothing
+  xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
+}
+
+wait_window() {  # title, seconds -> window id; polls tightly, a double-click is short
+  local deadline=$(($(now_ms) + $2 * 1000)) id
+  while [ "$(now_ms)" -lt "$deadline" ]; do
+    id=$(visible_window "$1")
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.01
+  done
+  return 1
+}
+
+opened_count() { [ -f "$dir/opened" ] && wc -l <"$dir/opened" || echo 0; }
+
+# Without a window manager each client area stands where the program put it:
+# the welcome window at (273, 108), its credits button at (656, 520) size
+# 233 × 49; the credits window at (499, 212), its web button at (432, 416)
+# size 289 × 57. Both buttons cover this point of the screen.
+x=1040 y=650
+interval_ms=400  # Qt's double-click interval on X
+
+# A try counts only if the second press reached the credits window well
+# within the double-click interval; a busy machine may need another try.
+for attempt in 1 2 3 4 5 6 7 8; do
+  rm -f "$dir/opened"
+  PATH="$dir:$PATH" "$program" &
+  pid=$!
+  wait_window 'Εφαρμογή υπολογισμού δόσεων φαρμάκων' 20 >/dev/null || { echo "FAILED: no welcome window"; exit 1; }
+  xdotool mousemove "$x" "$y"
+  xdotool click 1
+  first=$(now_ms)
+  credits=$(wait_window 'Συντελεστές εφαρμογής' 5) || { echo "FAILED: the credits window did not open"; exit 1; }
+  under=$(xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p')
+  xdotool click 1
+  second=$(now_ms)
+  if [ "$under" = "$credits" ] && [ $((second - first)) -lt $((interval_ms - 150)) ]; then
+    echo "attempt $attempt: second click $((second - first)) ms after the first, on the credits window"
+    # Wait out the interval, then click on purpose: exactly one start.
+    sleep $((interval_ms * 2))e-3
+    xdotool click 1
+    deadline=$(($(now_ms) + 10000))
+    while [ "$(opened_count)" -lt 1 ] && [ "$(now_ms)" -lt "$deadline" ]; do sleep 0.05; done
+    count=$(opened_count)
+    [ "$count" -eq 1 ] || { echo "FAILED: the browser was started $count times, expected once (the deliberate click)"; cat "$dir/opened" 2>/dev/null; exit 1; }
+    grep -q '^http://.*/vodovuv/joomla15/$' "$dir/opened" || { echo "FAILED: opened $(cat "$dir/opened")"; exit 1; }
+    echo "the double-click opened the credits only; the deliberate click opened $(cat "$dir/opened")"
+    exit 0
+  fi
+  echo "attempt $attempt inconclusive: second click after $((second - first)) ms, under window '$under' (credits '$credits')"
+  [ "$(opened_count)" -eq 0 ] || { echo "FAILED: the browser was started by the double-click"; exit 1; }
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  pid=
+done
+echo "FAILED: no attempt got the second click onto the credits window within the double-click interval"
+exit 1
