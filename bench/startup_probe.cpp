@@ -331,6 +331,8 @@ Options Parse(int argc, char** argv) {
       options.delay_library = value;
     else if (flag == "--quiet-bus")
       options.quiet_bus = value;
+    else if (flag == "--silent-bus")
+      options.silent_bus = value;
     else if (flag == "--rounds")
       options.rounds = std::stoi(value);
     else if (flag == "--delay-ms")
