@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <chrono>
 #include <thread>
 
@@ -30,10 +32,16 @@ int main(int argc, char* argv[]) {
   if (!bus_answers) qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
   QApplication::setApplicationName(QStringLiteral("dosologia"));
   QApplication::setDesktopFileName(QString::fromLatin1(identity::kAppId));
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.png")));
+  // The icon is decoded while the welcome window is built, and set before
+  // that window is shown, as the first the desktop sees of the program.
+  QImage icon;
+  std::thread icon_reader([&icon] { icon = QImage(QStringLiteral(":/pictures/icon.png")); });
 
   windows::SystemProgramStarter starter;
   windows::WindowSet windows(starter);
-  windows.Start();
+  windows.Start([&icon_reader, &icon] {
+    icon_reader.join();
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+  });
   return QApplication::exec();
 }

@@ -7,6 +7,7 @@
 #include <QAccessibleWidget>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QHash>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
@@ -86,8 +87,14 @@ QStringList FamiliesToAskFor(const QStringList& families) {
 }
 
 QFont LayoutFont(Face face, qreal points, bool bold) {
+  // Installed fonts do not change while the program runs: each face is
+  // looked up once, not once per control.
+  static QHash<Face, QStringList> asked_for;
+  auto families = asked_for.constFind(face);
+  if (families == asked_for.constEnd())
+    families = asked_for.insert(face, FamiliesToAskFor(FamiliesFor(face)));
   QFont font;
-  font.setFamilies(FamiliesToAskFor(FamiliesFor(face)));
+  font.setFamilies(*families);
   font.setPointSizeF(points);
   font.setWeight(bold ? QFont::Bold : QFont::Normal);
   return font;
