@@ -61,7 +61,7 @@ constexpr auto kSettle = std::chrono::milliseconds(700);  // a person's pause be
 constexpr auto kPressed = std::chrono::milliseconds(40);  // between press and release
 constexpr auto kDeadline = std::chrono::seconds(60);      // longer than any D-Bus timeout
 // A program held up by a bus that never answers may wait out several of them.
-constexpr auto kStalledDeadline = std::chrono::seconds(180);
+constexpr auto kStalledDeadline = std::chrono::seconds(90);
 constexpr auto kRetryAfter = std::chrono::seconds(3);  // a click the window ignored
 
 // One connection to the X server, with damage reported on the root window
@@ -377,7 +377,19 @@ int main(int argc, char** argv) try {
     for (std::size_t i = 0; i < runs.size(); ++i) {
       const Run& run = runs[round % 2 ? runs.size() - 1 - i : i];  // alternate the order
       if (run.first_round_only && round > 0) continue;
-      for (const auto& [row, value] : Measure(screen, run)) results[run.name][row].push_back(value);
+      Figures figures;
+      try {
+        figures = Measure(screen, run);
+      } catch (const std::exception& error) {
+        if (run.first_round_only) {  // the floor's stall outlasted the deadline: that long at least
+          figures["painted"] = std::chrono::duration<double, std::milli>(run.deadline).count();
+          figures["outlasted"] = 1;
+        } else {
+          throw std::runtime_error(std::string(run.name) + ", round " + std::to_string(round + 1) + ": " +
+                                   error.what());
+        }
+      }
+      for (const auto& [row, value] : figures) results[run.name][row].push_back(value);
     }
   }
 
@@ -434,10 +446,11 @@ int main(int argc, char** argv) try {
                  mine = median("program_silent_bus", "painted");
     const bool met = slowest < 1000;
     all_met = all_met && met;
+    const bool outlasted = !results["floor_silent_bus"]["outlasted"].empty();
     std::printf(
-        "| start → first paint, session bus that never answers (floor: 1 round) | %.1f ms | %.1f ms "
-        "(slowest %.1f ms) | %.3f× | | every round < 1 s | %s |\n",
-        floor, mine, slowest, mine / floor, met ? "yes" : "NO");
+        "| start → first paint, session bus that never answers (floor: 1 round) | %s%.1f ms | %.1f ms "
+        "(slowest %.1f ms) | %s%.4f× | | every round < 1 s | %s |\n",
+        outlasted ? "> " : "", floor, mine, slowest, outlasted ? "< " : "", mine / floor, met ? "yes" : "NO");
   }
 
   // The benchmark's own checks: it sees what it claims to measure.
