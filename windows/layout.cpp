@@ -148,16 +148,21 @@ void SetUpWindow(QWidget* window, const QString& title, QRect client_geometry, c
 
   QRect placed = client_geometry;
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    // Leave room for a title bar and frame when pulling the window inside.
-    const QRect available = screen->availableGeometry().adjusted(8, 32, -8, -8);
-    if (!available.contains(placed)) {
-      placed.moveRight(std::min(placed.right(), available.right()));
-      placed.moveBottom(std::min(placed.bottom(), available.bottom()));
-      placed.moveLeft(std::max(placed.left(), available.left()));
-      placed.moveTop(std::max(placed.top(), available.top()));
-    }
+    placed = PlacedInside(placed, AvailableClientArea(*screen));
   }
   window->setGeometry(placed);
+}
+
+QRect AvailableClientArea(const QScreen& screen) {
+  return screen.availableGeometry() - QMargins(8, 32, 8, 8);
+}
+
+QRect PlacedInside(QRect placed, const QRect& available) {
+  placed.moveRight(std::min(placed.right(), available.right()));
+  placed.moveBottom(std::min(placed.bottom(), available.bottom()));
+  placed.moveLeft(std::max(placed.left(), available.left()));
+  placed.moveTop(std::max(placed.top(), available.top()));
+  return placed;
 }
 
 }  // namespace windows

@@ -9,6 +9,7 @@
 
 class QLabel;
 class QPushButton;
+class QScreen;
 class QWidget;
 
 namespace windows {
@@ -40,5 +41,13 @@ void SetBackground(QWidget* widget, const QColor& colour);
 // client area at the recorded screen position, moved inside the screen
 // where the screen is too small for it.
 void SetUpWindow(QWidget* window, const QString& title, QRect client_geometry, const QColor& background);
+
+// The part of `screen` a window's client area may take: room is left for a
+// title bar and frame, which are not known before the window shows.
+QRect AvailableClientArea(const QScreen& screen);
+
+// `placed` moved inside `available` where it sticks out; one too large for it
+// keeps its top-left corner inside.
+QRect PlacedInside(QRect placed, const QRect& available);
 
 }  // namespace windows

@@ -8,21 +8,16 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QWidget>
-#include <algorithm>
 #include <vector>
 
+#include "windows/layout.h"
+
 namespace windows {
-namespace {
-
-// Room for a title bar and frame, which are not known before the window shows.
-constexpr QMargins kFrame(8, 32, 8, 8);
-
-}  // namespace
 
 void FitToScreen(QWidget* window) {
   const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
-  const QRect available = screen->availableGeometry() - kFrame;
+  const QRect available = AvailableClientArea(*screen);
   const QSize design = window->size();
   if (design.width() <= available.width() && design.height() <= available.height()) return;
 
@@ -68,12 +63,7 @@ void FitToScreen(QWidget* window) {
   fitted = fitted.boundedTo(available.size());
   window->setFixedSize(fitted);
 
-  QRect placed(window->pos(), fitted);
-  placed.moveRight(std::min(placed.right(), available.right()));
-  placed.moveBottom(std::min(placed.bottom(), available.bottom()));
-  placed.moveLeft(std::max(placed.left(), available.left()));
-  placed.moveTop(std::max(placed.top(), available.top()));
-  window->move(placed.topLeft());
+  window->move(PlacedInside(QRect(window->pos(), fitted), available).topLeft());
 }
 
 void ScrollIntoView(QWidget* control) {
