@@ -5,12 +5,12 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QImage>
 #include <QPixmap>
 #include <chrono>
 #include <thread>
 
 #include "app_identity.h"
+#include "windows/pictures.h"
 #include "windows/program_starter.h"
 #include "windows/session_bus.h"
 #include "windows/window_set.h"
@@ -32,16 +32,11 @@ int main(int argc, char* argv[]) {
   if (!bus_answers) qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
   QApplication::setApplicationName(QStringLiteral("dosologia"));
   QApplication::setDesktopFileName(QString::fromLatin1(identity::kAppId));
-  // The icon is decoded while the welcome window is built, and set before
-  // that window is shown, as the first the desktop sees of the program.
-  QImage icon;
-  std::thread icon_reader([&icon] { icon = QImage(QStringLiteral(":/pictures/icon.png")); });
+  // Set before any window shows, as the first the desktop sees of the program.
+  QApplication::setWindowIcon(QIcon(QPixmap::fromImage(windows::BuiltInPicture("icon"))));
 
   windows::SystemProgramStarter starter;
   windows::WindowSet windows(starter);
-  windows.Start([&icon_reader, &icon] {
-    icon_reader.join();
-    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
-  });
+  windows.Start();
   return QApplication::exec();
 }

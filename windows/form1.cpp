@@ -22,7 +22,7 @@ Form1::Form1(WindowSet& windows) {
   Image1 = new QLabel(this);
   Image1->setObjectName(QStringLiteral("Image1"));
   Image1->setGeometry(344, 16, 245, 206);
-  Image1->setPixmap(LoadPicture(QStringLiteral(":/pictures/pouring.jpg")));
+  Image1->setPixmap(LoadPicture("pouring"));
   Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Image1->setAccessibleName(QStringLiteral("Φάρμακο που αδειάζει σε δοσομετρικό ποτήρι"));
   Image1->setAccessibleDescription(QStringLiteral(

@@ -45,17 +45,17 @@ struct MedicineButton {
 
 // clang-format off
 const MedicineButton kMedicineButtons[] = {
-  // medicine                 member            name        caption      picture                     left top width height  face               points
-  {dose::Medicine::Depon,     &Form2::Command1, "Command1", "DEPON",     ":/pictures/depon.jpg",     {336, 224, 97, 209},  Face::SegoePrint,  12},
-  {dose::Medicine::Panadol,   &Form2::Command2, "Command2", "Panadol",   ":/pictures/panadol.jpg",   {448, 224, 89, 209},  Face::SegoePrint,  14.25},
-  {dose::Medicine::Ponstan,   &Form2::Command6, "Command6", "Ponstan",   ":/pictures/ponstan.jpg",   {552, 224, 105, 209}, Face::SegoeScript, 14.25},
-  {dose::Medicine::Augmentin, &Form2::Command5, "Command5", "Augmentin", ":/pictures/augmentin.jpg", {672, 224, 121, 217}, Face::SegoeScript, 14.25},
-  {dose::Medicine::Algofren,  &Form2::Command7, "Command7", "Algofren",  ":/pictures/algofren.jpg",  {808, 224, 97, 217},  Face::SegoePrint,  14.25},
-  {dose::Medicine::Atarax,    &Form2::Command8, "Command8", "Atarax",    ":/pictures/atarax.jpg",    {928, 224, 81, 217},  Face::SegoePrint,  14.25},
+  // medicine                 member            name        caption      picture      left top width height  face               points
+  {dose::Medicine::Depon,     &Form2::Command1, "Command1", "DEPON",     "depon",     {336, 224, 97, 209},  Face::SegoePrint,  12},
+  {dose::Medicine::Panadol,   &Form2::Command2, "Command2", "Panadol",   "panadol",   {448, 224, 89, 209},  Face::SegoePrint,  14.25},
+  {dose::Medicine::Ponstan,   &Form2::Command6, "Command6", "Ponstan",   "ponstan",   {552, 224, 105, 209}, Face::SegoeScript, 14.25},
+  {dose::Medicine::Augmentin, &Form2::Command5, "Command5", "Augmentin", "augmentin", {672, 224, 121, 217}, Face::SegoeScript, 14.25},
+  {dose::Medicine::Algofren,  &Form2::Command7, "Command7", "Algofren",  "algofren",  {808, 224, 97, 217},  Face::SegoePrint,  14.25},
+  {dose::Medicine::Atarax,    &Form2::Command8, "Command8", "Atarax",    "atarax",    {928, 224, 81, 217},  Face::SegoePrint,  14.25},
 };
 // clang-format on
 
-const char* const kDoctorPicture = ":/pictures/doctor.jpg";
+const char* const kDoctorPicture = "doctor";
 
 // The fonts of the calculator's texts other than the medicine captions.
 struct TextFont {
@@ -103,7 +103,7 @@ Form2::Form2(WindowSet& windows) {
   // The calculator's title is its own name.
   SetUpWindow(this, QStringLiteral("Form2"), {167, 69, 1062, 622}, button_face);
 
-  Picture1 = new PictureBox(LoadPicture(QString::fromLatin1(kDoctorPicture)), this);
+  Picture1 = new PictureBox(LoadPicture(kDoctorPicture), this);
   Picture1->setObjectName(QStringLiteral("Picture1"));
   Picture1->setGeometry(16, 8, 273, 297);
   Picture1->setAccessibleName(QStringLiteral("Γιατρός με σύριγγα δίπλα σε ντουλάπι φαρμάκων"));
@@ -126,8 +126,7 @@ Form2::Form2(WindowSet& windows) {
   SetTextColour(Label2, kBlue);
 
   for (const MedicineButton& row : kMedicineButtons) {
-    auto* button = new PictureButton(QString::fromLatin1(row.caption),
-                                     LoadPicture(QString::fromLatin1(row.picture)), this);
+    auto* button = new PictureButton(QString::fromLatin1(row.caption), LoadPicture(row.picture), this);
     button->setObjectName(QString::fromLatin1(row.name));
     button->setGeometry(row.geometry);
     button->setFont(LayoutFont(row.face, row.points, true));
@@ -201,13 +200,8 @@ Form2::Form2(WindowSet& windows) {
 }
 
 std::vector<std::function<void()>> Form2::PreparationSteps() {
+  // The pictures need nothing: they were decoded when the program was built.
   std::vector<std::function<void()>> steps;
-  // A loaded pixmap stays in QPixmapCache, where the window's LoadPicture finds it.
-  steps.emplace_back([] { LoadPicture(QString::fromLatin1(kDoctorPicture)); });
-  for (const MedicineButton& row : kMedicineButtons) {
-    steps.emplace_back([picture = row.picture] { LoadPicture(QString::fromLatin1(picture)); });
-  }
-
   std::vector<QFont> fonts;
   const auto add = [&fonts](const QFont& font) {
     if (std::find(fonts.begin(), fonts.end(), font) == fonts.end()) fonts.push_back(font);

@@ -27,8 +27,8 @@ class Form2 : public QWidget {
   explicit Form2(WindowSet& windows);
 
   // Work that makes the window's first showing fast without creating it:
-  // decoding its pictures into the pixmap cache and rasterising its fonts'
-  // glyphs. Each step is short, so steps can run between events.
+  // rasterising its fonts' glyphs. Each step is short, so steps can run
+  // between events.
   static std::vector<std::function<void()>> PreparationSteps();
 
   PictureBox* Picture1;     // cartoon doctor

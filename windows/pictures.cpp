@@ -2,20 +2,38 @@
 #include "windows/pictures.h"
 
 #include <QGuiApplication>
+#include <QString>
+#include <span>
+
+#include "windows/built_in_pictures.h"
 
 namespace windows {
 
-QPixmap LoadPicture(const QString& path) {
+QImage BuiltInPicture(std::string_view name) {
+  for (const built_in::Picture& picture : std::span(built_in::kPictures, built_in::kPictureCount)) {
+    if (name == picture.name) {
+      // Read-only data: anything that would write to the image copies it first.
+      return QImage(reinterpret_cast<const uchar*>(picture.pixels), picture.width, picture.height,
+                    qsizetype{picture.width} * 4,
+                    picture.alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    }
+  }
+  return {};
+}
+
+QPixmap LoadPicture(std::string_view name) {
   // The highest ratio of all screens: a window may move to the sharpest one.
   if (qGuiApp && qGuiApp->devicePixelRatio() > 1.0) {
-    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
-    QPixmap sharp(path.left(dot) + QStringLiteral("@2x") + path.mid(dot));
+    const QString resource = QStringLiteral(":/pictures/%1@2x.jpg")
+                                 .arg(QLatin1String(name.data(), static_cast<qsizetype>(name.size())));
+    QPixmap sharp(resource);
     if (!sharp.isNull()) {
       sharp.setDevicePixelRatio(2.0);
       return sharp;
     }
   }
-  return QPixmap(path);
+  // On an opaque screen format the pixmap shares the image's pixels.
+  return QPixmap::fromImage(BuiltInPicture(name));
 }
 
 }  // namespace windows

@@ -25,9 +25,8 @@ void WindowSet::BringToFront(QWidget* window) {
   guard_.Arm(window);
 }
 
-void WindowSet::Start(const std::function<void()>& before_showing) {
+void WindowSet::Start() {
   if (!form1_) form1_ = std::make_unique<Form1>(*this);
-  if (before_showing) before_showing();
   // Once the welcome window is painted, the calculator is prepared in the
   // idle moments before anyone can click "Είσοδος".
   form1_->installEventFilter(this);

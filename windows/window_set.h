@@ -27,8 +27,8 @@ class WindowSet : public QObject {
   explicit WindowSet(ProgramStarter& starter);
   ~WindowSet() override;
 
-  // Creates and shows the welcome window; `before_showing` runs in between.
-  void Start(const std::function<void()>& before_showing = {});
+  // Creates and shows the welcome window.
+  void Start();
 
   Form1* welcome() const { return form1_.get(); }
   Form2* calculator() const { return form2_.get(); }  // null until first entered

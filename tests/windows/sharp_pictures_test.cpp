@@ -8,6 +8,7 @@
 #include "windows/form2.h"
 #include "windows/picture_box.h"
 #include "windows/picture_button.h"
+#include "windows/pictures.h"
 #include "windows/program_starter.h"
 #include "windows/window_set.h"
 
@@ -85,10 +86,9 @@ void SharpPicturesTest::doctorIsDrawnPixelForPixel() {
   const QImage source = full.copy(QRect(QPoint(), box->contentsRect().size() * 2).intersected(full.rect()));
   QCOMPARE(Differences(drawn, at, source), 0);
   // The 1x picture scaled up is another picture: the comparison can tell them apart.
-  const QImage blurred =
-      Rgb(Resource("doctor.jpg")
-              .scaled(Resource("doctor.jpg").size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation))
-          .copy(source.rect());
+  const QImage one_x = windows::BuiltInPicture("doctor");
+  const QImage blurred = Rgb(one_x.scaled(one_x.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation))
+                             .copy(source.rect());
   QVERIFY(Differences(drawn, at, blurred) > source.width() * source.height() / 4);
 }
 
