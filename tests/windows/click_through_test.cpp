@@ -134,8 +134,9 @@ void ClickThroughTest::activationAfterTheWindowOpens() {
       break;
     case Then::Accessibility: {
       QAccessibleInterface* button = QAccessible::queryAccessibleInterface(target);
-      QVERIFY(button && button->actionInterface());
-      button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+      QAccessibleActionInterface* actions = button ? button->actionInterface() : nullptr;
+      QVERIFY(actions);
+      actions->doAction(QAccessibleActionInterface::pressAction());
       break;
     }
   }
