@@ -7,7 +7,7 @@
 namespace windows::built_in {
 
 // A picture decoded when the program was built (tools/picture_pixels.cpp):
-// rows of 32-bit pixels in Qt's layout, 0xAARRGGBB, alpha not premultiplied.
+// rows of 32-bit pixels in Qt's layout, 0xAARRGGBB, alpha premultiplied.
 struct Picture {
   const char* name;  // the asset's name without its extension: "pouring"
   int width;

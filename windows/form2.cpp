@@ -5,15 +5,12 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QFontMetricsF>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <algorithm>
 #include <limits>
 #include <string_view>
 
@@ -56,19 +53,6 @@ const MedicineButton kMedicineButtons[] = {
 // clang-format on
 
 const char* const kDoctorPicture = "doctor";
-
-// The fonts of the calculator's texts other than the medicine captions.
-struct TextFont {
-  Face face;
-  qreal points;
-  bool bold;
-};
-const TextFont kTextFonts[] = {
-    {Face::SegoePrint, 11.25, false},  // Label1
-    {Face::SegoePrint, 12, true},      // Label2, Label3, Label6, Label7
-    {Face::SegoePrint, 14.25, true},   // Label4, Label5 and the push buttons
-    {Face::SegoePrint, 15.75, true},   // Text1
-};
 
 QFont DoseFont() { return LayoutFont(Face::SegoePrint, 14.25, true); }
 
@@ -197,35 +181,6 @@ Form2::Form2(WindowSet& windows) {
   connect(Command3, &QPushButton::clicked, &windows, &WindowSet::ShowWelcome);
   connect(Command9, &QPushButton::clicked, &windows, &WindowSet::EndProgram);
   FitToScreen(this);
-}
-
-std::vector<std::function<void()>> Form2::PreparationSteps() {
-  // The pictures need nothing: they were decoded when the program was built.
-  std::vector<std::function<void()>> steps;
-  std::vector<QFont> fonts;
-  const auto add = [&fonts](const QFont& font) {
-    if (std::find(fonts.begin(), fonts.end(), font) == fonts.end()) fonts.push_back(font);
-  };
-  for (const TextFont& text : kTextFonts) add(LayoutFont(text.face, text.points, text.bold));
-  for (const MedicineButton& row : kMedicineButtons) add(LayoutFont(row.face, row.points, true));
-  for (const QFont& font : fonts) {
-    steps.emplace_back([font] {
-      // Drawn once on an opaque image, as on the window, every glyph the
-      // calculator can show goes into the font's glyph cache. A few at a
-      // time, so the scratch image stays small and every glyph is inside it.
-      static const QString kCharacters = QStringLiteral(
-          "ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΤΥΦΧΨΩΆΈΉΊΌΎΏαβγδεζηθικλμνξοπρστυφχψωάέήίόύώςϊϋΐΰ"
-          "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.,!;:()-+");
-      constexpr qsizetype kAtATime = 8;
-      QImage scratch(256, 48, QImage::Format_RGB32);
-      QPainter painter(&scratch);
-      painter.setFont(font);
-      for (qsizetype i = 0; i < kCharacters.size(); i += kAtATime) {
-        painter.drawText(0, 36, kCharacters.mid(i, kAtATime));
-      }
-    });
-  }
-  return steps;
 }
 
 void Form2::ShowDose(dose::Medicine medicine) {

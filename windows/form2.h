@@ -2,8 +2,6 @@
 #pragma once
 
 #include <QWidget>
-#include <functional>
-#include <vector>
 
 #include "dose/medicine.h"
 
@@ -25,11 +23,6 @@ class Form2 : public QWidget {
 
  public:
   explicit Form2(WindowSet& windows);
-
-  // Work that makes the window's first showing fast without creating it:
-  // rasterising its fonts' glyphs. Each step is short, so steps can run
-  // between events.
-  static std::vector<std::function<void()>> PreparationSteps();
 
   PictureBox* Picture1;     // cartoon doctor
   QLabel* Label1;           // caution: the program does not replace the doctor

@@ -15,7 +15,7 @@ QImage BuiltInPicture(std::string_view name) {
       // Read-only data: anything that would write to the image copies it first.
       return QImage(reinterpret_cast<const uchar*>(picture.pixels), picture.width, picture.height,
                     qsizetype{picture.width} * 4,
-                    picture.alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+                    picture.alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     }
   }
   return {};

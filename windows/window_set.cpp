@@ -2,10 +2,7 @@
 #include "windows/window_set.h"
 
 #include <QCoreApplication>
-#include <QEvent>
 #include <QLineEdit>
-#include <QTimer>
-#include <algorithm>
 
 #include "windows/form1.h"
 #include "windows/form2.h"
@@ -27,31 +24,7 @@ void WindowSet::BringToFront(QWidget* window) {
 
 void WindowSet::Start() {
   if (!form1_) form1_ = std::make_unique<Form1>(*this);
-  // Once the welcome window is painted, the calculator is prepared in the
-  // idle moments before anyone can click "Είσοδος".
-  form1_->installEventFilter(this);
   form1_->show();
-}
-
-bool WindowSet::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == form1_.get() && event->type() == QEvent::Paint) {
-    form1_->removeEventFilter(this);
-    preparation_ = Form2::PreparationSteps();
-    std::reverse(preparation_.begin(), preparation_.end());
-    // Queued behind the rest of this paint and its flush to the screen.
-    QTimer::singleShot(0, this, &WindowSet::PrepareNextStep);
-  }
-  return false;
-}
-
-void WindowSet::PrepareNextStep() {
-  if (form2_ || preparation_.empty()) {  // too late to help, or done
-    preparation_.clear();
-    return;
-  }
-  preparation_.back()();
-  preparation_.pop_back();
-  QTimer::singleShot(0, this, &WindowSet::PrepareNextStep);
 }
 
 void WindowSet::ShowCalculator() {

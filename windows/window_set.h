@@ -2,9 +2,7 @@
 #pragma once
 
 #include <QObject>
-#include <functional>
 #include <memory>
-#include <vector>
 
 #include "windows/click_through_guard.h"
 
@@ -44,18 +42,12 @@ class WindowSet : public QObject {
   // Closes every window and leaves the event loop at once.
   void EndProgram();
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
-  // Runs the next step of preparing the calculator, then lets events in.
-  void PrepareNextStep();
   // Brings `window` to the front; a click still under way does not reach it.
   void BringToFront(QWidget* window);
 
   ProgramStarter& starter_;
-  ClickThroughGuard guard_;                         // outlives the windows it watches
-  std::vector<std::function<void()>> preparation_;  // steps left, in reverse
+  ClickThroughGuard guard_;  // outlives the windows it watches
   std::unique_ptr<Form1> form1_;
   std::unique_ptr<Form2> form2_;
   std::unique_ptr<Form3> form3_;
