@@ -4,11 +4,11 @@
 // them from its read-only data and decodes nothing while it starts.
 //
 //   picture-pixels OUTPUT.cpp NAME=FILE...
-#include <QFile>
 #include <QImage>
 #include <QSaveFile>
 #include <QString>
 #include <QTextStream>
+#include <cstdint>
 
 namespace {
 
