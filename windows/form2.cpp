@@ -217,9 +217,10 @@ void Form2::ShowDoseText(const QString& text) {
   // The unit label lies over the dose label's right end: a long dose is
   // written smaller so that it shows whole beside the unit.
   const int visible = Label5->geometry().left() - Label4->geometry().left();
-  const QFont font = FontToFit(DoseFont(), text, Label4->width(), visible);
+  const QFont designed = DoseFont();
+  const QFont font = FontToFit(designed, text, Label4->width(), visible);
   // Written smaller, it keeps its baseline level with the unit's.
-  const qreal drop = QFontMetricsF(DoseFont()).ascent() - QFontMetricsF(font).ascent();
+  const qreal drop = QFontMetricsF(designed).ascent() - QFontMetricsF(font).ascent();
   Label4->setContentsMargins(0, qRound(drop), 0, 0);
   Label4->setFont(font);
   Label4->setText(text);
