@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include "gui/recorded_layout.h"
+
 extern char** environ;
 
 namespace {
@@ -49,9 +51,11 @@ struct Mapped {
   Clock::time_point at;
 };
 
-// Window positions inside the program's windows, from its layout.
-constexpr int kWelcomeWidth = 899, kWelcomeHeight = 580;
-constexpr int kCalculatorWidth = 1062, kCalculatorHeight = 622;
+// The windows' sizes, and positions inside them, from the program's layout.
+constexpr int kWelcomeWidth = gui::kWelcomeWindowGeometry.width;
+constexpr int kWelcomeHeight = gui::kWelcomeWindowGeometry.height;
+constexpr int kCalculatorWidth = gui::kCalculatorWindowGeometry.width;
+constexpr int kCalculatorHeight = gui::kCalculatorWindowGeometry.height;
 const Rect kEnterButton{384, 432, 169, 41};  // welcome window, "Είσοδος"
 const Rect kHomeButton{904, 480, 145, 49};   // calculator, "Aρχική"
 const Rect kDeponButton{336, 224, 97, 209};  // calculator, "DEPON"

@@ -2,6 +2,7 @@
 #include "dose/medicine.h"
 
 #include <cmath>
+#include <span>
 
 #include "dose/formatting.h"
 #include "dose/reading.h"
@@ -10,6 +11,29 @@
 
 namespace dose {
 namespace {
+
+// One step of a rule's chain, applied to the running double value.
+struct Step {
+  enum class Operation { Multiply, Divide };
+  Operation operation;
+  double constant;
+};
+
+// Where a rule rounds: not at all, on the single after narrowing, or on the
+// double before narrowing.
+enum class Rounding { None, OnSingle, OnDouble };
+
+// The arithmetic of one medicine, as data. The chain runs left to right in
+// double precision and is narrowed to single once, before or after the
+// rounding; a cap applies to the narrowed value.
+struct DoseRule {
+  Medicine medicine;
+  std::span<const Step> steps;
+  Rounding rounding;
+  int places;                              // decimal places, where the rule rounds
+  std::optional<float> cap;                // the largest dose the rule gives
+  std::optional<IntervalMessage> message;  // none: leave the shown message as it is
+};
 
 using Op = Step::Operation;
 
@@ -22,7 +46,7 @@ constexpr Step kAlgofrenSteps[] = {{Op::Divide, 2}};
 constexpr Step kAtaraxSteps[] = {{Op::Multiply, 2}, {Op::Divide, 2}, {Op::Multiply, 5}, {Op::Divide, 10}};
 
 // Indexed by Medicine.
-constexpr std::array<DoseRule, 6> kDoseRules = {{
+constexpr std::array<DoseRule, kAllMedicines.size()> kDoseRules = {{
     {Medicine::Depon, kDeponSteps, Rounding::None, 0, std::nullopt, IntervalMessage::FourHours},
     {Medicine::Panadol, kPanadolSteps, Rounding::OnSingle, 0, std::nullopt, IntervalMessage::FourHours},
     {Medicine::Ponstan, kPonstanSteps, Rounding::None, 0, std::nullopt, IntervalMessage::FourHours},
@@ -30,6 +54,22 @@ constexpr std::array<DoseRule, 6> kDoseRules = {{
     {Medicine::Algofren, kAlgofrenSteps, Rounding::None, 0, 10.0f, std::nullopt},
     {Medicine::Atarax, kAtaraxSteps, Rounding::OnSingle, 0, std::nullopt, IntervalMessage::FourHours},
 }};
+
+constexpr bool FollowsMedicine(const std::array<DoseRule, kAllMedicines.size()>& rules) {
+  for (std::size_t i = 0; i < rules.size(); ++i) {
+    if (rules[i].medicine != kAllMedicines[i] || static_cast<std::size_t>(kAllMedicines[i]) != i)
+      return false;
+  }
+  return true;
+}
+static_assert(FollowsMedicine(kDoseRules),
+              "kDoseRules is indexed by Medicine: one rule per medicine, in order");
+
+const DoseRule& DoseRuleFor(Medicine medicine) {
+  const auto index = static_cast<std::size_t>(medicine);
+  if (index >= kDoseRules.size()) throw std::invalid_argument("DoseRuleFor: unknown medicine");
+  return kDoseRules[index];
+}
 
 float ApplyRule(const DoseRule& rule, Weight weight) {
   double value = weight;
@@ -66,12 +106,6 @@ std::string_view IntervalMessageText(IntervalMessage message) {
       return "Μην δώσετε την επόμενη δόση αν δεν περάσουν 12 ώρες";
   }
   throw std::invalid_argument("IntervalMessageText: unknown message");
-}
-
-const DoseRule& DoseRuleFor(Medicine medicine) {
-  const auto index = static_cast<std::size_t>(medicine);
-  if (index >= kDoseRules.size()) throw std::invalid_argument("DoseRuleFor: unknown medicine");
-  return kDoseRules[index];
 }
 
 DoseOverflowError::DoseOverflowError()

@@ -3,7 +3,6 @@
 
 #include <array>
 #include <optional>
-#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -23,31 +22,6 @@ enum class IntervalMessage { FourHours, TwelveHours };
 
 // The Greek text of a message, UTF-8.
 std::string_view IntervalMessageText(IntervalMessage message);
-
-// One step of a rule's chain, applied to the running double value.
-struct Step {
-  enum class Operation { Multiply, Divide };
-  Operation operation;
-  double constant;
-};
-
-// Where a rule rounds: not at all, on the single after narrowing, or on the
-// double before narrowing.
-enum class Rounding { None, OnSingle, OnDouble };
-
-// The arithmetic of one medicine, as data. The chain runs left to right in
-// double precision and is narrowed to single once, before or after the
-// rounding; a cap applies to the narrowed value.
-struct DoseRule {
-  Medicine medicine;
-  std::span<const Step> steps;
-  Rounding rounding;
-  int places;                              // decimal places, where the rule rounds
-  std::optional<float> cap;                // the largest dose the rule gives
-  std::optional<IntervalMessage> message;  // none: leave the shown message as it is
-};
-
-const DoseRule& DoseRuleFor(Medicine medicine);
 
 // The outcome of one calculation.
 struct DoseResult {

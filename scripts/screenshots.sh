@@ -8,5 +8,5 @@ cmake --preset dev >/dev/null
 cmake --build --preset dev --target window-screenshots
 mkdir -p docs
 # On a screen larger than the windows, as the offscreen default of 800 × 600 is not.
-LANG=el_GR.UTF-8 LC_ALL=el_GR.UTF-8 QT_QPA_PLATFORM=offscreen:configfile=build/dev/tests/windows/offscreen-1400x900.json \
+LANG=el_GR.UTF-8 LC_ALL=el_GR.UTF-8 QT_QPA_PLATFORM=offscreen:configfile=$PWD/support/offscreen/1400x900.json \
   build/dev/tools/window-screenshots docs

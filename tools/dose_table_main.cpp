@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/decimal_separator.h"
 #include "tools/dose_table.h"
-#include "tools/regional_settings.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (!separator_given) separator = tools::UserDecimalSeparator();
+  if (!separator_given) separator = platform::UserDecimalSeparator();
 
   std::ios::sync_with_stdio(false);
   std::string line;

@@ -8,20 +8,16 @@
 #include <QTextStream>
 #include <QWidget>
 
-#include "windows/form1.h"
-#include "windows/form2.h"
-#include "windows/form3.h"
-#include "windows/picture_button.h"
-#include "windows/program_starter.h"
-#include "windows/window_set.h"
+#include "gui/calculator_window.h"
+#include "gui/credits_window.h"
+#include "gui/picture_button.h"
+#include "gui/welcome_window.h"
+#include "gui/window_set.h"
+#include "platform/program_starter.h"
 
 namespace {
 
 // The credits button must not open a browser while drawing.
-class NoProgramStarter final : public windows::ProgramStarter {
- public:
-  void OpenWebAddress(const QUrl& /*address*/) override {}
-};
 
 bool Save(QWidget* window, const QDir& folder, const QString& name) {
   const QString path = folder.filePath(name);
@@ -40,14 +36,14 @@ int main(int argc, char* argv[]) {
   const QStringList arguments = QApplication::arguments();
   const QDir folder(arguments.size() > 1 ? arguments.at(1) : QStringLiteral("."));
 
-  NoProgramStarter starter;
-  windows::WindowSet set(starter);
+  platform::RecordingProgramStarter starter;
+  gui::WindowSet set(starter);
   set.Start();
   bool saved = Save(set.welcome(), folder, QStringLiteral("welcome.png"));
 
   set.ShowCalculator();
-  set.calculator()->Text1->setText(QStringLiteral("10"));
-  set.calculator()->Command1->click();
+  set.calculator()->weight_box()->setText(QStringLiteral("10"));
+  set.calculator()->medicine_button(dose::Medicine::Depon)->click();
   saved = Save(set.calculator(), folder, QStringLiteral("calculator.png")) && saved;
 
   set.ShowCredits();

@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QWidget>
+#include <array>
+
+#include "dose/medicine.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace gui {
+
+class DoseAnnouncement;
+class PictureBox;
+class PictureButton;
+
+// The calculator: the parent types the weight, clicks a medicine and reads
+// one dose and the wait before the next.
+class CalculatorWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  CalculatorWindow();
+
+  // Gives the weight box the keyboard focus, as on entering the calculator.
+  void PutCursorInWeightBox();
+
+  PictureBox* doctor_picture() const { return doctor_picture_; }
+  QLabel* caution() const { return caution_; }
+  QLineEdit* weight_box() const { return weight_box_; }
+  PictureButton* medicine_button(dose::Medicine medicine) const;
+  QLabel* dose_label() const { return dose_label_; }
+  QLabel* dose_unit() const { return dose_unit_; }
+  QLabel* dose_heading() const { return dose_heading_; }
+  QLabel* interval_message() const { return interval_message_; }
+  QPushButton* home_button() const { return home_button_; }
+  QPushButton* clear_button() const { return clear_button_; }
+  QPushButton* exit_button() const { return exit_button_; }
+
+ signals:
+  // "Aρχική" was clicked.
+  void WelcomeRequested();
+  // "Έξοδος" was clicked.
+  void EndRequested();
+
+ private:
+  // Computes the dose from the weight box and shows it with its message.
+  void ShowDose(dose::Medicine medicine);
+  // Shows a dose in the dose label, in a font small enough to show it whole.
+  void ShowDoseText(const QString& text);
+  // Empties the weight, the dose and the message; the cursor goes to the weight.
+  void Clear();
+
+  PictureBox* doctor_picture_;  // Picture1
+  QLabel* caution_;             // Label1: the program does not replace the doctor
+  QLabel* instructions_;        // Label2: what to do
+  QLabel* weight_hint_;         // Label3: how to type the weight
+  QLineEdit* weight_box_;       // Text1: the weight in kilograms
+  QLabel* dose_label_;          // Label4
+  QLabel* dose_unit_;           // Label5: "c c"
+  QLabel* dose_heading_;        // Label6: "Δόση φαρμάκου"
+  QLabel* interval_message_;    // Label7: the wait before the next dose
+  QPushButton* home_button_;    // Command3: "Aρχική"
+  QPushButton* clear_button_;   // Command4: "Ξανά"
+  QPushButton* exit_button_;    // Command9: "Έξοδος"
+  // Indexed by dose::Medicine.
+  std::array<PictureButton*, dose::kAllMedicines.size()> medicine_buttons_{};
+  DoseAnnouncement* announcement_;  // speaks each new dose to screen readers
+};
+
+}  // namespace gui

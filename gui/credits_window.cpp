@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "gui/credits_window.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "gui/controls.h"
+#include "gui/focus_frame.h"
+#include "gui/fonts.h"
+#include "gui/identity.h"
+#include "gui/recorded_layout.h"
+#include "gui/window_placement.h"
+#include "platform/program_starter.h"
+
+namespace gui {
+namespace {
+
+const QColor kBackground(0x8080FF);
+
+}  // namespace
+
+CreditsWindow::CreditsWindow(platform::ProgramStarter& starter) : starter_(starter) {
+  SetUpWindow(this, "Form3", QStringLiteral("Συντελεστές εφαρμογής"), kCreditsWindowGeometry, kBackground);
+
+  students_heading_ = MakeLabel(this, "Label3", QStringLiteral("Μαθητές"), {32, 8, 257, 33},
+                                LayoutFont(Face::SegoePrint, 14.25, true), Qt::AlignLeft);
+  SetTextColour(students_heading_, QColor(0xFFC080));
+
+  students_ = MakeLabel(this, "Label1", QString::fromUtf8(identity::kStudents), {32, 56, 233, 185},
+                        LayoutFont(Face::SegoeScript, 14.25, true), Qt::AlignLeft);
+  SetTextColour(students_, QColor(0x000080));
+
+  teacher_ = MakeLabel(
+      this, "Label2",
+      QStringLiteral("Υπεύθυνη Εκπαιδευτικός:") + QLatin1Char(' ') + QString::fromUtf8(identity::kTeacher),
+      {32, 272, 361, 73}, LayoutFont(Face::SegoePrint, 14.25, true), Qt::AlignLeft);
+  SetTextColour(teacher_, QColor(0x800080));
+
+  school_ = MakeLabel(this, "Label4", QString::fromUtf8(identity::kSchool), {32, 368, 369, 25},
+                      LayoutFont(Face::SegoePrint, 12, true), Qt::AlignLeft);
+  SetTextColour(school_, QColor(0xFFFF00));
+
+  for (QLabel* label : {students_heading_, students_, teacher_, school_}) SetBackground(label, kBackground);
+
+  // The root of the site whose page the button opens: "http://<host>/".
+  QUrl root = SiteAddress();
+  root.setPath(QStringLiteral("/"));
+  site_button_ = MakeButton(this, "Command1", root.toString(), {432, 416, 289, 57},
+                            LayoutFont(Face::SegoePrint, 12, true));
+  QPalette face = site_button_->palette();
+  face.setColor(QPalette::Button, QColor(0xFF8080));
+  site_button_->setPalette(face);
+  // The only control that takes the focus, so it has it when the window opens.
+  site_button_->setFocus(Qt::OtherFocusReason);
+
+  ShowFocusClearly(this);
+
+  // Every click starts the browser again; nothing here changes.
+  connect(site_button_, &QPushButton::clicked, this, [this] { starter_.OpenWebAddress(SiteAddress()); });
+  FitToScreen(this);
+}
+
+QUrl CreditsWindow::SiteAddress() { return QUrl(QString::fromUtf8(identity::kSiteAddress)); }
+
+}  // namespace gui

@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "gui/welcome_window.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+
+#include "gui/controls.h"
+#include "gui/focus_frame.h"
+#include "gui/fonts.h"
+#include "gui/identity.h"
+#include "gui/pictures.h"
+#include "gui/recorded_layout.h"
+#include "gui/window_placement.h"
+
+namespace gui {
+
+WelcomeWindow::WelcomeWindow() {
+  SetUpWindow(this, "Form1", QStringLiteral("Εφαρμογή υπολογισμού δόσεων φαρμάκων"), kWelcomeWindowGeometry,
+              QColor(0xE0E0E0));
+
+  picture_ = new QLabel(this);
+  picture_->setObjectName(QStringLiteral("Image1"));
+  picture_->setGeometry(344, 16, 245, 206);
+  picture_->setPixmap(LoadPicture("pouring"));
+  picture_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  picture_->setAccessibleName(QStringLiteral("Φάρμακο που αδειάζει σε δοσομετρικό ποτήρι"));
+  picture_->setAccessibleDescription(QStringLiteral(
+      "Εικόνα: ένα μπουκάλι σιρόπι αδειάζει πορτοκαλί φάρμακο σε διάφανο δοσομετρικό ποτήρι."));
+
+  // The labels are transparent: the window's grey shows through.
+  title_ = MakeLabel(this, "Label1", QStringLiteral("Δοσολογία φαρμάκων για παιδιά"), {304, 256, 329, 33},
+                     LayoutFont(Face::TrebuchetMS, 14.25, true), Qt::AlignHCenter);
+
+  greeting_ = MakeLabel(this, "Label2",
+                        QStringLiteral("Αγαπητοί γονείς, συμβουλευτείτε την εφαρμογή μας για την σωστή "
+                                       "δοσολογία φαρμάκων στα παιδιά έως 12 ετών."),
+                        {240, 304, 481, 97}, LayoutFont(Face::SegoeScript, 14.25, true), Qt::AlignHCenter);
+  SetTextColour(greeting_, QColor(0xC000C0));
+
+  enter_button_ = MakeButton(this, "Command1", QStringLiteral("Είσοδος"), {384, 432, 169, 41},
+                             LayoutFont(Face::Cambria, 14.25, true));
+
+  notice_ = MakeLabel(this, "Label3", QString::fromUtf8(identity::kNotice), {24, 528, 593, 33},
+                      LayoutFont(Face::SegoePrint, 12, true), Qt::AlignHCenter);
+  SetTextColour(notice_, QColor(0xFF8000));
+
+  credits_button_ = MakeButton(this, "Command9", QStringLiteral("Συντελεστές εφαρμογής"), {656, 520, 233, 49},
+                               LayoutFont(Face::SegoeScript, 12, true));
+
+  setTabOrder(enter_button_, credits_button_);
+
+  ShowFocusClearly(this);
+
+  connect(enter_button_, &QPushButton::clicked, this, &WelcomeWindow::CalculatorRequested);
+  connect(credits_button_, &QPushButton::clicked, this, &WelcomeWindow::CreditsRequested);
+  FitToScreen(this);
+}
+
+}  // namespace gui

@@ -1,0 +1,162 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "gui/window_placement.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <vector>
+
+namespace gui {
+namespace {
+
+const QScreen* ScreenOf(const QWidget* window) {
+  return window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+}
+
+// The window's controls moved onto a page inside a scroll area, which fills
+// the window; returns the page.
+QWidget* MoveOntoScrollPage(QWidget* window) {
+  // The focus chain, to be restored once the controls have moved.
+  std::vector<QWidget*> chain;
+  for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+    if (window->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus)) chain.push_back(w);
+  }
+
+  auto* scroll = new QScrollArea(window);
+  scroll->setObjectName(QStringLiteral("FitScrollArea"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(false);
+  scroll->setFocusPolicy(Qt::NoFocus);  // the focus stays with the controls, in their order
+  auto* page = new QWidget;
+  page->setObjectName(QStringLiteral("FitPage"));
+  page->setFixedSize(window->size());
+  page->setPalette(window->palette());
+  page->setAutoFillBackground(true);
+  // In creation order, which is also their stacking and reading order.
+  for (QObject* child : window->children()) {
+    auto* control = qobject_cast<QWidget*>(child);
+    if (control && control != scroll && !control->isWindow()) {
+      const QRect geometry = control->geometry();
+      const bool hidden = control->isHidden();
+      control->setParent(page);
+      control->setGeometry(geometry);
+      control->setVisible(!hidden);
+    }
+  }
+  scroll->setWidget(page);
+  for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+
+  auto* layout = new QVBoxLayout(window);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scroll);
+  return page;
+}
+
+// Fits the window to its screen inside `frame`: see FitToScreen.
+void Fit(QWidget* window, const QMargins& frame) {
+  const QScreen* screen = ScreenOf(window);
+  if (!screen) return;
+  const QRect available = AvailableClientArea(*screen, frame);
+  auto* scroll = window->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+  QWidget* page = scroll ? scroll->widget() : nullptr;
+  const QSize design = page ? page->size() : window->size();
+  if (design.width() <= available.width() && design.height() <= available.height()) {
+    // It fits; a window already on a page keeps it, at its full size.
+    if (page) window->setFixedSize(design);
+  } else {
+    if (!page) {
+      page = MoveOntoScrollPage(window);
+      scroll = window->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+    }
+    // A scroll bar along one side takes room from the other.
+    const int bar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
+    QSize fitted = design;
+    if (fitted.height() > available.height()) fitted.rwidth() += bar;
+    if (fitted.width() > available.width()) fitted.rheight() += bar;
+    window->setFixedSize(fitted.boundedTo(available.size()));
+  }
+  // By the client area, which pos() is not once the window has a frame.
+  const QRect client(window->geometry().topLeft(), window->size());
+  window->move(window->pos() + (PlacedInside(client, available).topLeft() - client.topLeft()));
+}
+
+// Fits the window again, once, with the frame the window manager drew: it
+// may be larger than the one assumed, as a title bar scaled to 175 % is.
+// Later moves are the user's and are left alone.
+class RealFrameWatcher : public QObject {
+ public:
+  explicit RealFrameWatcher(QWidget* window) : QObject(window), window_(window) {
+    window->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == window_ &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Show || event->type() == QEvent::Resize)) {
+      const QRect client = window_->geometry();
+      const QRect frame = window_->frameGeometry();
+      if (window_->isVisible() && frame != client) {
+        window_->removeEventFilter(this);
+        const QMargins real(client.left() - frame.left(), client.top() - frame.top(),
+                            frame.right() - client.right(), frame.bottom() - client.bottom());
+        // A frame no larger than assumed leaves the window inside as it is.
+        if (real.left() > kAssumedFrame.left() || real.top() > kAssumedFrame.top() ||
+            real.right() > kAssumedFrame.right() || real.bottom() > kAssumedFrame.bottom()) {
+          Fit(window_, real);
+        }
+        deleteLater();
+      }
+    }
+    return false;
+  }
+
+ private:
+  QWidget* window_;
+};
+
+}  // namespace
+
+QRect AvailableClientArea(const QScreen& screen, const QMargins& frame) {
+  return screen.availableGeometry() - frame;
+}
+
+QRect PlacedInside(QRect placed, const QRect& available) {
+  placed.moveRight(std::min(placed.right(), available.right()));
+  placed.moveBottom(std::min(placed.bottom(), available.bottom()));
+  placed.moveLeft(std::max(placed.left(), available.left()));
+  placed.moveTop(std::max(placed.top(), available.top()));
+  return placed;
+}
+
+void PlaceWindow(QWidget* window, QRect client_geometry) {
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    client_geometry = PlacedInside(client_geometry, AvailableClientArea(*screen));
+  }
+  window->setGeometry(client_geometry);
+}
+
+void FitToScreen(QWidget* window) {
+  const QScreen* screen = ScreenOf(window);
+  if (!screen) return;
+  const QRect available = AvailableClientArea(*screen);
+  const QSize design = window->size();
+  // A window that fits is left exactly as it is, as before any frame is known.
+  if (design.width() > available.width() || design.height() > available.height()) Fit(window, kAssumedFrame);
+  new RealFrameWatcher(window);
+}
+
+void ScrollIntoView(QWidget* control) {
+  for (QWidget* w = control->parentWidget(); w; w = w->parentWidget()) {
+    if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
+      scroll->ensureWidgetVisible(control, 0, 0);
+      return;
+    }
+  }
+}
+
+}  // namespace gui

@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the window tests share: the decimal separator a run expects.
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+namespace test_support {
+
+// The separator the dose label must use under this run's regional settings,
+// as the test's EXPECTED_DECIMAL_SEPARATOR gives it; a point if unset.
+inline QString ExpectedSeparator() {
+  return qEnvironmentVariable("EXPECTED_DECIMAL_SEPARATOR", QStringLiteral("."));
+}
+
+// `text`, written with a point, as the dose label writes it in this run.
+inline QString Decimal(const char* text) {
+  return QString::fromLatin1(text).replace(QLatin1Char('.'), ExpectedSeparator());
+}
+
+}  // namespace test_support

@@ -1,0 +1,161 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// On a 1920 × 1080 screen scaled to 175 % (run with QT_SCALE_FACTOR=1.75 on
+// such a screen) every window, with room for its frame, fits the screen, and
+// every control can be brought fully into view, by the keyboard too.
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include "gui/calculator_window.h"
+#include "gui/credits_window.h"
+#include "gui/picture_box.h"
+#include "gui/picture_button.h"
+#include "gui/welcome_window.h"
+#include "gui/window_placement.h"
+#include "gui/window_set.h"
+#include "platform/program_starter.h"
+
+namespace {
+
+// The part of the control the user can see, in the control's coordinates.
+QRect Seen(QWidget* control) {
+  QRect seen = control->rect();
+  QPoint origin;  // of the control, in the coordinates of the widget reached
+  QWidget* w = control;
+  for (; w->parentWidget(); w = w->parentWidget()) {
+    seen = seen.translated(w->pos()).intersected(w->parentWidget()->rect());
+    origin += w->pos();
+  }
+  // The window itself, on the screen, with no part under the frame or off it.
+  const QPoint client = w->geometry().topLeft();
+  seen = seen.translated(client).intersected(QGuiApplication::primaryScreen()->availableGeometry());
+  return seen.translated(-origin - client);
+}
+
+// Controls of the layout: named Command, Label, Text, Picture or Image.
+QList<QWidget*> Controls(QWidget* window) {
+  static const QRegularExpression name(QStringLiteral("^(Command|Label|Text|Picture|Image)\\d$"));
+  QList<QWidget*> controls;
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (name.match(w->objectName()).hasMatch()) controls.append(w);
+  }
+  return controls;
+}
+
+}  // namespace
+
+class WindowFitTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+  void everyWindowFitsTheScreen();
+  void everyControlComesIntoView();
+  void tabShowsEachControlItReaches();
+  void theDoseComesIntoViewAndExitWorks();
+
+ private:
+  QList<QWidget*> Windows() const { return {set_->welcome(), set_->calculator(), set_->credits()}; }
+
+  platform::RecordingProgramStarter starter_;
+  gui::WindowSet* set_ = nullptr;
+};
+
+void WindowFitTest::init() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  QCOMPARE(screen->geometry().size() * screen->devicePixelRatio(), QSizeF(1920, 1080));
+  QCOMPARE(screen->devicePixelRatio(), 1.75);
+  set_ = new gui::WindowSet(starter_);
+  set_->Start();
+  set_->ShowCalculator();
+  set_->ShowCredits();
+}
+
+void WindowFitTest::cleanup() {
+  delete set_;
+  set_ = nullptr;
+}
+
+void WindowFitTest::everyWindowFitsTheScreen() {
+  const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+  // The calculator, 1062 × 622 on a 1097 × 617 screen, cannot fit without help.
+  QVERIFY(set_->calculator()->findChild<QScrollArea*>());
+  for (QWidget* window : Windows()) {
+    QVERIFY2(available.contains(window->frameGeometry()), qPrintable(window->objectName()));
+  }
+  // The credits fit as they are and stay exactly as they were.
+  QVERIFY(!set_->credits()->findChild<QScrollArea*>());
+  QCOMPARE(set_->credits()->size(), QSize(746, 486));
+}
+
+void WindowFitTest::everyControlComesIntoView() {
+  for (QWidget* window : Windows()) {
+    const QList<QWidget*> controls = Controls(window);
+    QVERIFY(controls.size() >= 5);
+    for (QWidget* control : controls) {
+      gui::ScrollIntoView(control);
+      QVERIFY2(Seen(control) == control->rect(),
+               qPrintable(window->objectName() + QLatin1Char(' ') + control->objectName()));
+    }
+  }
+}
+
+void WindowFitTest::tabShowsEachControlItReaches() {
+  // The welcome window, which scrolls too, still gives its first button the focus.
+  set_->welcome()->show();
+  set_->welcome()->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(set_->welcome()));
+  QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(set_->welcome()->enter_button()));
+
+  gui::CalculatorWindow* calculator = set_->calculator();
+  calculator->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(calculator));
+  calculator->doctor_picture()->setFocus(Qt::TabFocusReason);
+  QStringList reached;
+  for (int i = 0; i < 11; ++i) {
+    QWidget* focused = QApplication::focusWidget();
+    QVERIFY(focused);
+    reached << focused->objectName();
+    QVERIFY2(Seen(focused) == focused->rect(), qPrintable(focused->objectName()));
+    QTest::keyClick(focused, Qt::Key_Tab);
+  }
+  // The order stays that of the layout.
+  QCOMPARE(reached, QStringList({"Picture1", "Command1", "Text1", "Command2", "Command3", "Command4",
+                                 "Command5", "Command6", "Command7", "Command8", "Command9"}));
+}
+
+void WindowFitTest::theDoseComesIntoViewAndExitWorks() {
+  gui::CalculatorWindow* calculator = set_->calculator();
+  calculator->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(calculator));
+  auto* scroll = calculator->findChild<QScrollArea*>();
+  gui::ScrollIntoView(
+      calculator->findChild<QWidget*>(QStringLiteral("Label2")));  // scrolled to the top, as the window opens
+  QCOMPARE(scroll->verticalScrollBar()->value(), 0);
+
+  QTest::keyClicks(calculator->weight_box(), QStringLiteral("10"));
+  QVERIFY(Seen(calculator->medicine_button(dose::Medicine::Depon)) ==
+          calculator->medicine_button(dose::Medicine::Depon)->rect());
+  QTest::mouseClick(calculator->medicine_button(dose::Medicine::Depon), Qt::LeftButton);
+  QCOMPARE(calculator->dose_label()->text(), QStringLiteral("6.25"));
+  for (QWidget* shown :
+       {static_cast<QWidget*>(calculator->dose_label()), static_cast<QWidget*>(calculator->dose_unit()),
+        static_cast<QWidget*>(calculator->dose_heading()),
+        static_cast<QWidget*>(calculator->interval_message())}) {
+    QVERIFY2(Seen(shown) == shown->rect(), qPrintable(shown->objectName()));
+  }
+
+  gui::ScrollIntoView(calculator->exit_button());
+  QTest::mouseClick(calculator->exit_button(), Qt::LeftButton);
+  QVERIFY(!calculator->isVisible());
+}
+
+QTEST_MAIN(WindowFitTest)
+#include "window_fit_test.moc"
