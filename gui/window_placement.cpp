@@ -85,9 +85,9 @@ void Fit(QWidget* window, const QMargins& frame) {
   window->move(window->pos() + (PlacedInside(client, available).topLeft() - client.topLeft()));
 }
 
-// Fits the window again, once, with the frame the window manager drew: it
-// may be larger than the one assumed, as a title bar scaled to 175 % is.
-// Later moves are the user's and are left alone.
+// Fits the window again, once, with the frame the window manager drew, if
+// the window and that frame stick out of the screen. Later moves are the
+// user's and are left alone.
 class RealFrameWatcher : public QObject {
  public:
   explicit RealFrameWatcher(QWidget* window) : QObject(window), window_(window) {
@@ -104,11 +104,12 @@ class RealFrameWatcher : public QObject {
         window_->removeEventFilter(this);
         const QMargins real(client.left() - frame.left(), client.top() - frame.top(),
                             frame.right() - client.right(), frame.bottom() - client.bottom());
-        // A frame no larger than assumed leaves the window inside as it is.
-        if (real.left() > kAssumedFrame.left() || real.top() > kAssumedFrame.top() ||
-            real.right() > kAssumedFrame.right() || real.bottom() > kAssumedFrame.bottom()) {
-          Fit(window_, real);
-        }
+        // A window manager may also put the frame, not the client area, where
+        // the window asked to be. A window that is inside stays as it is.
+        const QScreen* screen = ScreenOf(window_);
+        // On a scaled screen Qt rounds the frame to whole logical pixels, maybe
+        // down: a pixel more on each side keeps all of it inside.
+        if (screen && !screen->availableGeometry().contains(frame)) Fit(window_, real + QMargins(1, 1, 1, 1));
         deleteLater();
       }
     }

@@ -11,7 +11,9 @@ packages=(
   # the Debian package: its flags, its library dependencies, its checks, its install test
   dpkg-dev lintian debootstrap
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool python3 locales
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils python3 locales
+  # a window manager, for frames and focus as a desktop gives them
+  openbox
   # the start-up benchmark: real input and the screen's damage on X
   libx11-dev libxtst-dev libxdamage-dev
   # driving the program through its accessibility tree

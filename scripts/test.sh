@@ -1,18 +1,18 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, then builds and runs every test: the developer
-# build, the sanitizer build with its short fuzz run, and the package install test.
+# build, the sanitizer build with its short fuzz run, a plain Clang build
+# (built only, so that it keeps linking), and the package install test.
+# About 12 minutes on 2 cores.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 status=0
-for preset in dev asan; do
-  echo "== $preset: configure and build"
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset"
-  echo "== $preset: tests"
-  ctest --preset "$preset" || status=1
+# Each workflow configures, builds and tests one preset (CMakePresets.json).
+for workflow in dev asan clang; do
+  echo "== $workflow"
+  cmake --workflow --preset "$workflow" || status=1
 done
 
 echo "== the Debian package: lintian, install into a throwaway Debian 12, start, purge"

@@ -8,9 +8,11 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStyleHints>
 #include <QTest>
+#include <QTimer>
 
 #include "gui/calculator_window.h"
 #include "gui/credits_window.h"
@@ -53,6 +55,7 @@ class ClickThroughTest : public QObject {
   void activationAfterTheWindowOpens_data();
   void activationAfterTheWindowOpens();
   void swallowedPressLeavesTheButtonUp();
+  void overflowWarningIgnoresTheSecondClick();
 
  private:
   platform::RecordingProgramStarter* starter_ = nullptr;
@@ -169,6 +172,39 @@ void ClickThroughTest::swallowedPressLeavesTheButtonUp() {
 
   ClickAt(site, pointer, clock_ + 3'000);
   QCOMPARE(starter_->opened.size(), 1);
+}
+
+void ClickThroughTest::overflowWarningIgnoresTheSecondClick() {
+  // A double-click on a medicine with a weight too large: the warning opens
+  // with the first click, under the pointer, and must not be dismissed
+  // unread by the second.
+  set_->ShowCalculator();
+  gui::CalculatorWindow* calculator = set_->calculator();
+  QVERIFY(QTest::qWaitForWindowExposed(calculator));
+  calculator->weight_box()->setText(QStringLiteral("1e39"));
+  QPushButton* depon = calculator->medicine_button(dose::Medicine::Depon);
+  const int released_at = clock_ + 30;
+
+  bool found = false;
+  bool open_after_second_click = false;
+  bool closed_by_later_click = false;
+  // Runs inside the warning's own event loop.
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || box->buttons().isEmpty()) return;
+    found = true;
+    QAbstractButton* ok = box->buttons().constFirst();
+    ClickAt(ok, CentreOnScreen(ok), released_at + 150);
+    open_after_second_click = box->isVisible();
+    ClickAt(ok, CentreOnScreen(ok), released_at + DoubleClickInterval() + 200);
+    closed_by_later_click = !box->isVisible();
+  });
+  ClickAt(depon, CentreOnScreen(depon), clock_);
+
+  QVERIFY2(found, "no overflow warning opened");
+  QVERIFY2(open_after_second_click, "the second click of the double-click dismissed the warning");
+  QVERIFY2(closed_by_later_click, "a deliberate click did not dismiss the warning");
+  QVERIFY(calculator->dose_label()->text().isEmpty());
 }
 
 QTEST_MAIN(ClickThroughTest)
