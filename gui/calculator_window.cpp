@@ -187,8 +187,8 @@ CalculatorWindow::CalculatorWindow() {
   ShowFocusClearly(this);
 
   connect(clear_button_, &QPushButton::clicked, this, &CalculatorWindow::Clear);
-  connect(home_button_, &QPushButton::clicked, this, &CalculatorWindow::WelcomeRequested);
-  connect(exit_button_, &QPushButton::clicked, this, &CalculatorWindow::EndRequested);
+  RelayClicks(home_button_, this, &CalculatorWindow::WelcomeRequested);
+  RelayClicks(exit_button_, this, &CalculatorWindow::EndRequested);
   FitToScreen(this);
 }
 

@@ -3,13 +3,13 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPushButton>
 #include <QRect>
 #include <QString>
 
 #include "gui/recorded_layout.h"
 
 class QLabel;
-class QPushButton;
 class QWidget;
 
 namespace gui {
@@ -29,6 +29,15 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QRect 
 // window activates nothing.
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, QRect geometry,
                         const QFont& font);
+
+// Emits `signal` of `window` at each click of `button`. The button itself
+// receives the click: Qt tells screen readers that a button controls any
+// other widget its click is connected to, and these buttons only ask for
+// another window.
+template <typename Window>
+void RelayClicks(QPushButton* button, Window* window, void (Window::*signal)()) {
+  QObject::connect(button, &QPushButton::clicked, button, [window, signal] { emit(window->*signal)(); });
+}
 
 void SetTextColour(QWidget* widget, const QColor& colour);
 void SetBackground(QWidget* widget, const QColor& colour);

@@ -52,8 +52,8 @@ WelcomeWindow::WelcomeWindow() {
 
   ShowFocusClearly(this);
 
-  connect(enter_button_, &QPushButton::clicked, this, &WelcomeWindow::CalculatorRequested);
-  connect(credits_button_, &QPushButton::clicked, this, &WelcomeWindow::CreditsRequested);
+  RelayClicks(enter_button_, this, &WelcomeWindow::CalculatorRequested);
+  RelayClicks(credits_button_, this, &WelcomeWindow::CreditsRequested);
   FitToScreen(this);
 }
 
