@@ -9,7 +9,8 @@ namespace gui {
 
 // The font families of the layout. Each asks first for the named family, so
 // a system that has it uses it, then for a stand-in from Debian's fonts that
-// covers Greek in the same spirit, then for DejaVu.
+// covers Greek in the same spirit, then for DejaVu. Each window gives each of
+// its controls a face and a size where it makes the control.
 enum class Face { SegoePrint, SegoeScript, Cambria, TrebuchetMS };
 
 // The families `face` asks for, in order of preference.

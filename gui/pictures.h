@@ -7,6 +7,10 @@
 
 namespace gui {
 
+// The pictures come from assets/: each is drawn as an SVG there, rendered to
+// JPEG at 1x and 2x (assets/render-pictures.sh), and the 1x JPEGs and the
+// icon are decoded into the program while building (assets/picture_pixels.cpp).
+
 // The picture `name` ("pouring", "icon") at its own size, as decoded when the
 // program was built: an image over the program's read-only data, so nothing
 // is decoded or copied. A null image if there is no such picture.
