@@ -81,8 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ReadWeightLocale, IgnoresGreekNumericLocale) {
   const char* previous = std::setlocale(LC_ALL, nullptr);
   const std::string saved = previous ? previous : "C";
-  ASSERT_NE(std::setlocale(LC_ALL, "el_GR.UTF-8"), nullptr)
-      << "the el_GR.UTF-8 locale is missing: run scripts/install-deps.sh";
+  // The Windows C runtime names the locale in its own way.
+  const bool greek = std::setlocale(LC_ALL, "el_GR.UTF-8") || std::setlocale(LC_ALL, "Greek_Greece.1253");
+  ASSERT_TRUE(greek) << "the el_GR.UTF-8 locale is missing: run scripts/install-deps.sh";
   ASSERT_EQ(std::strtod("12.5", nullptr), 12.0) << "the Greek locale should make strtod stop at the point";
   EXPECT_EQ(dose::ReadWeight("12.5"), 12.5f);
   EXPECT_EQ(dose::ReadWeight("12,5"), 12.0f);

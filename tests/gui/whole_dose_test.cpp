@@ -152,11 +152,16 @@ void WholeDoseTest::doseShowsWhole() {
     QCOMPARE(points, kLayoutPoints);
   } else {
     QVERIFY(points < kLayoutPoints);
+    // How much larger must not fit: a point, where the font engine measures
+    // as it draws; DOSE_FIT_SLACK_POINTS where it measures a little wider.
+    const qreal slack = qEnvironmentVariableIsSet("DOSE_FIT_SLACK_POINTS")
+                            ? qEnvironmentVariable("DOSE_FIT_SLACK_POINTS").toDouble()
+                            : 1.0;
     QFont larger = label->font();
-    larger.setPointSizeF(points + 1);
+    larger.setPointSizeF(points + slack);
     const QRect larger_bounds = Bounds(UnclippedInk(*label, dose, larger, nullptr));
     QVERIFY2(larger_bounds.left() < kDoseLabel.left() || larger_bounds.right() >= kVisibleRight,
-             qPrintable(QStringLiteral("%1 pt would fit too").arg(points + 1)));
+             qPrintable(QStringLiteral("%1 pt would fit too").arg(points + slack)));
   }
 }
 

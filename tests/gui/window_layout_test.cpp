@@ -440,9 +440,12 @@ void WindowLayoutTest::familiesToAskFor_data() {
   QTest::newRow("missing first") << QStringList{missing, dejavu} << QStringList{dejavu};
   QTest::newRow("any letter case") << QStringList{missing, QStringLiteral("dejavu sans")}
                                    << QStringList{QStringLiteral("dejavu sans")};
-  // Fontconfig names it second to "DejaVu Sans"; Qt lists it as a family of its own.
+  // Fontconfig names it second to "DejaVu Sans"; Qt lists it as a family of
+  // its own. Where fonts come without fontconfig, there is no second name.
   const QString condensed = QStringLiteral("DejaVu Sans Condensed");
-  QTest::newRow("second family name") << QStringList{missing, condensed, dejavu} << QStringList{condensed};
+  if (!qEnvironmentVariableIsSet("NO_SECOND_FAMILY_NAMES")) {
+    QTest::newRow("second family name") << QStringList{missing, condensed, dejavu} << QStringList{condensed};
+  }
   QTest::newRow("none installed: all kept")
       << QStringList{missing, missing + QLatin1Char('2')} << QStringList{missing, missing + QLatin1Char('2')};
 }
