@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QPixmap>
 
+#include "gui/controls.h"
 #include "gui/identity.h"
 #include "gui/pictures.h"
 #include "gui/window_set.h"
@@ -16,6 +17,7 @@ int main(int argc, char* argv[]) {
   platform::DesktopPreparation preparation;
   QApplication application(argc, argv);
   preparation.Finish();
+  gui::UseLayoutStyle();
   QApplication::setApplicationName(QStringLiteral("dosologia"));
   QApplication::setDesktopFileName(QString::fromLatin1(identity::kAppId));
   // Set before any window shows, as the first the desktop sees of the program.

@@ -2,6 +2,7 @@
 #include "gui/controls.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
@@ -26,6 +27,8 @@ QAccessibleInterface* FrameFactory(const QString& /*key*/, QObject* object) {
 }
 
 }  // namespace
+
+void UseLayoutStyle() { QApplication::setStyle(QStringLiteral("Fusion")); }
 
 void SetUpWindow(QWidget* window, const char* name, const QString& title, Rectangle client_geometry,
                  const QColor& background) {

@@ -14,6 +14,11 @@ class QWidget;
 
 namespace gui {
 
+// Draws every control in the style the layout was made in, the same on every
+// system: a native style may ignore the layout's face colours, as Windows'
+// own does. Called once, before any window is made.
+void UseLayoutStyle();
+
 // Gives a top-level window of the layout its title, background and fixed
 // client size, places it at its recorded position (see window_placement.h)
 // and presents it to screen readers as a frame named by its title.

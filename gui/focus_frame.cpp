@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/focus_frame.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleOption>
@@ -13,6 +14,10 @@ constexpr int kWidth = 2;
 
 class FocusFrameStyle : public QProxyStyle {
  public:
+  // Over the application's style: left to itself, a proxy would draw over
+  // the desktop's, which on Windows ignores the layout's face colours.
+  FocusFrameStyle() : QProxyStyle(QApplication::style()->name()) {}
+
   void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
     switch (element) {

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "gui/calculator_window.h"
+#include "gui/controls.h"
 #include "gui/credits_window.h"
 #include "gui/picture_button.h"
 #include "gui/welcome_window.h"
@@ -36,6 +37,7 @@ int main(int argc, char* argv[]) {
   const QStringList arguments = QApplication::arguments();
   const QDir folder(arguments.size() > 1 ? arguments.at(1) : QStringLiteral("."));
 
+  gui::UseLayoutStyle();
   platform::RecordingProgramStarter starter;
   gui::WindowSet set(starter);
   set.Start();
