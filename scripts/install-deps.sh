@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs what building, running and testing need on Debian 12, as root.
-# Idempotent, and silent when nothing is missing.
+# Installs what building, running and testing need on Debian 12, as root,
+# and with --windows what building for Windows needs too. Idempotent, and
+# silent when nothing is missing.
 set -euo pipefail
 
 packages=(
@@ -27,6 +28,16 @@ packages=(
   # the last resort: its condensed faces fit the layout's boxes
   fonts-dejavu-extra
 )
+
+# With --windows: what building for Windows and testing it under Wine need
+# besides (scripts/windows.sh; the Qt build adds its own).
+if [[ ${1:-} == --windows ]]; then
+  packages+=(
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools
+    nsis icoutils
+    wine wine64 imagemagick
+  )
+fi
 
 missing=()
 for package in "${packages[@]}"; do

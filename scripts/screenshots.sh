@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Draws the three windows under a Greek locale into docs/, the calculator
-# after 10 kg of DEPON.
+# after 10 kg of DEPON; with --windows, also as the Windows build draws them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset dev >/dev/null
@@ -10,3 +10,12 @@ mkdir -p docs
 # On a screen larger than the windows, as the offscreen default of 800 × 600 is not.
 LANG=el_GR.UTF-8 LC_ALL=el_GR.UTF-8 QT_QPA_PLATFORM=offscreen:configfile=$PWD/support/offscreen/1400x900.json \
   build/dev/tools/window-screenshots docs
+
+# The same drawn by the Windows build under Wine, with Wine's fonts (the
+# Debian stand-ins): after scripts/windows.sh.
+if [[ ${1:-} == --windows ]]; then
+  LANG=el_GR.UTF-8 LC_ALL=el_GR.UTF-8 support/with_xvfb.sh support/wine-run.sh \
+    build/windows/window-screenshots.exe docs/windows
+  for name in welcome calculator credits; do mv "docs/windows/$name.png" "docs/windows-$name.png"; done
+  rmdir docs/windows
+fi
