@@ -6,6 +6,9 @@
 # this file, and nothing else.
 
 set(DOSOLOGIA_RELEASE_DATE "2026-12-13")
+# The program's name as the Start menu, the installer, the version
+# information and Windows' list of installed programs show it.
+set(DOSOLOGIA_DISPLAY_NAME "Δοσολογία φαρμάκων για παιδιά")
 string(SUBSTRING "${DOSOLOGIA_RELEASE_DATE}" 0 4 DOSOLOGIA_COPYRIGHT_YEAR)
 
 set(DOSOLOGIA_SCHOOL "1ο Γυμνάσιο Παραδείγματος")

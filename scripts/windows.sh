@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds the program for Windows: a static Qt (once, cached outside the
+# clone: about 30 minutes on 2 idle cores), then dosologia.exe, its portable
+# copy and its installer, in build/windows/packaging/windows/. With --test it
+# also runs the Windows tests under Wine on a private X server (a few minutes).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh --windows
+
+test=false
+[[ ${1:-} == --test ]] && test=true
+
+echo "== Qt for Windows (static, from Debian's qt6-base source)"
+DOSOLOGIA_QT_WINDOWS_PREFIX=$(bash scripts/windows-qt.sh | tail -n 1)
+export DOSOLOGIA_QT_WINDOWS_PREFIX
+
+echo "== picture-pixels for this machine: the pictures are decoded here"
+cmake -S . -B build/host-tools -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+  -DDOSOLOGIA_BENCHMARKS=OFF >/dev/null
+cmake --build build/host-tools --target picture-pixels
+export DOSOLOGIA_PICTURE_PIXELS=$PWD/build/host-tools/assets/picture-pixels
+
+echo "== the program, its tests, the portable .exe and the installer"
+cmake --preset windows >/dev/null
+cmake --build --preset windows
+cmake --build --preset windows --target portable installer
+ls -l build/windows/packaging/windows/*.exe
+
+if $test; then
+  echo "== the Windows tests under Wine"
+  support/with_xvfb.sh ctest --preset windows
+fi
