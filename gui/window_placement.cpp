@@ -19,8 +19,8 @@ const QScreen* ScreenOf(const QWidget* window) {
 }
 
 // The window's controls moved onto a page inside a scroll area, which fills
-// the window; returns the page.
-QWidget* MoveOntoScrollPage(QWidget* window) {
+// the window; returns the scroll area.
+QScrollArea* MoveOntoScrollPage(QWidget* window) {
   // The focus chain, to be restored once the controls have moved.
   std::vector<QWidget*> chain;
   for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
@@ -54,7 +54,7 @@ QWidget* MoveOntoScrollPage(QWidget* window) {
   auto* layout = new QVBoxLayout(window);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(scroll);
-  return page;
+  return scroll;
 }
 
 // Fits the window to its screen inside `frame`: see FitToScreen.
@@ -69,10 +69,7 @@ void Fit(QWidget* window, const QMargins& frame) {
     // It fits; a window already on a page keeps it, at its full size.
     if (page) window->setFixedSize(design);
   } else {
-    if (!page) {
-      page = MoveOntoScrollPage(window);
-      scroll = window->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
-    }
+    if (!scroll) scroll = MoveOntoScrollPage(window);
     // A scroll bar along one side takes room from the other.
     const int bar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
     QSize fitted = design;
