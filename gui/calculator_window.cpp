@@ -239,7 +239,7 @@ void CalculatorWindow::ShowDoseText(const QString& text) {
 void CalculatorWindow::Clear() {
   // The focus moves first: a screen reader that sees the weight's cursor move
   // before its focus takes the box as already announced and says nothing.
-  weight_box_->setFocus(Qt::OtherFocusReason);
+  PutCursorInWeightBox();
   weight_box_->clear();
   // setText, not clear(): only setText tells screen readers the text is gone.
   ShowDoseText(QString());
