@@ -10,9 +10,12 @@
 #include "gui/pictures.h"
 #include "gui/window_set.h"
 #include "platform/desktop_preparation.h"
+#include "platform/library_search.h"
 #include "platform/program_starter.h"
+#include "platform/screen_reader.h"
 
 int main(int argc, char* argv[]) {
+  platform::RestrictLibrarySearch();
   // Beside the connection to the display, which the constructor makes.
   platform::DesktopPreparation preparation;
   QApplication application(argc, argv);
@@ -24,7 +27,8 @@ int main(int argc, char* argv[]) {
   QApplication::setWindowIcon(QIcon(QPixmap::fromImage(gui::BuiltInPicture("icon"))));
 
   platform::SystemProgramStarter starter;
-  gui::WindowSet windows(starter);
+  platform::SystemScreenReaderAnnouncer announcer;
+  gui::WindowSet windows(starter, announcer);
   windows.Start();
   return QApplication::exec();
 }

@@ -22,6 +22,7 @@
 #include "gui/picture_button.h"
 #include "gui/pictures.h"
 #include "gui/recorded_layout.h"
+#include "gui/weight_box.h"
 #include "gui/window_placement.h"
 #include "platform/decimal_separator.h"
 
@@ -81,7 +82,7 @@ constexpr QRgb kRed = 0xFF0000;
 
 }  // namespace
 
-CalculatorWindow::CalculatorWindow() {
+CalculatorWindow::CalculatorWindow(platform::ScreenReaderAnnouncer& announcer) {
   const QColor button_face = palette().color(QPalette::Button);
   // The calculator's title is its own name.
   SetUpWindow(this, "Form2", QStringLiteral("Form2"), kCalculatorWindowGeometry, button_face);
@@ -122,7 +123,7 @@ CalculatorWindow::CalculatorWindow() {
                            {456, 96, 345, 33}, LayoutFont(Face::SegoePrint, 12, true), Qt::AlignLeft);
   SetTextColour(weight_hint_, kBlue);
 
-  weight_box_ = new QLineEdit(this);
+  weight_box_ = new WeightBox(this);
   weight_box_->setObjectName(QStringLiteral("Text1"));
   weight_box_->setGeometry(528, 136, 177, 57);
   weight_box_->setFont(LayoutFont(Face::SegoePrint, 15.75, true));
@@ -181,7 +182,7 @@ CalculatorWindow::CalculatorWindow() {
   dose_heading_->stackUnder(dose_label_);
   dose_heading_->setBuddy(dose_label_);
   dose_unit_->setBuddy(dose_label_);
-  announcement_ = new DoseAnnouncement(this);
+  announcement_ = new DoseAnnouncement(this, announcer);
   announcement_->setGeometry(dose_label_->geometry());
 
   ShowFocusClearly(this);

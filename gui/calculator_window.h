@@ -10,6 +10,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace platform {
+class ScreenReaderAnnouncer;
+}
+
 namespace gui {
 
 class DoseAnnouncement;
@@ -22,7 +26,7 @@ class CalculatorWindow : public QWidget {
   Q_OBJECT
 
  public:
-  CalculatorWindow();
+  explicit CalculatorWindow(platform::ScreenReaderAnnouncer& announcer);
 
   // Gives the weight box the keyboard focus, as on entering the calculator.
   void PutCursorInWeightBox();

@@ -2,6 +2,7 @@
 #include "gui/credits_window.h"
 
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 
 #include "gui/controls.h"
@@ -55,9 +56,23 @@ CreditsWindow::CreditsWindow(platform::ProgramStarter& starter) : starter_(start
 
   ShowFocusClearly(this);
 
-  // Every click starts the browser again; nothing here changes.
-  connect(site_button_, &QPushButton::clicked, this, [this] { starter_.OpenWebAddress(SiteAddress()); });
+  // Every click starts the browser again; nothing here changes unless no
+  // browser starts.
+  connect(site_button_, &QPushButton::clicked, this, &CreditsWindow::OpenSite);
   FitToScreen(this);
+}
+
+void CreditsWindow::OpenSite() {
+  const QUrl address = SiteAddress();
+  if (starter_.OpenWebAddress(address)) return;
+  // The parent can still reach the page: the address is given to copy.
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Δεν άνοιξε ο φυλλομετρητής"),
+                  QStringLiteral("Ο φυλλομετρητής ιστού δεν άνοιξε. Ανοίξτε μόνοι σας τη διεύθυνση:\n") +
+                      address.toString(),
+                  QMessageBox::NoButton, this);
+  box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  box.addButton(QStringLiteral("Εντάξει"), QMessageBox::AcceptRole);
+  box.exec();
 }
 
 QUrl CreditsWindow::SiteAddress() { return QUrl(QString::fromUtf8(identity::kSiteAddress)); }

@@ -29,6 +29,9 @@ class CreditsWindow : public QWidget {
   QPushButton* site_button() const { return site_button_; }
 
  private:
+  // Opens the page in the browser; says so, with the address, if none starts.
+  void OpenSite();
+
   QLabel* students_heading_;  // Label3: "Μαθητές"
   QLabel* students_;          // Label1
   QLabel* teacher_;           // Label2

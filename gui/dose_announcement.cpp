@@ -4,6 +4,7 @@
 #include <QAccessibleWidget>
 
 #include "gui/accessible_factory.h"
+#include "platform/screen_reader.h"
 
 namespace gui {
 namespace {
@@ -17,7 +18,8 @@ QAccessibleInterface* NotificationFactory(const QString& key, QObject* object) {
 
 }  // namespace
 
-DoseAnnouncement::DoseAnnouncement(QWidget* parent) : QWidget(parent) {
+DoseAnnouncement::DoseAnnouncement(QWidget* parent, platform::ScreenReaderAnnouncer& announcer)
+    : QWidget(parent), announcer_(announcer) {
   InstallAccessibleFactory<&NotificationFactory>();
   setObjectName(QStringLiteral("DoseAnnouncement"));
   // Draws nothing and lets every click through to what lies below.
@@ -30,6 +32,7 @@ void DoseAnnouncement::Announce(const QString& text) {
   hide();
   setAccessibleName(text);
   show();
+  announcer_.Announce(window()->windowHandle(), text);
 }
 
 void DoseAnnouncement::Withdraw() {

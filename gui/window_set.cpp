@@ -9,7 +9,8 @@
 
 namespace gui {
 
-WindowSet::WindowSet(platform::ProgramStarter& starter) : starter_(starter) {}
+WindowSet::WindowSet(platform::ProgramStarter& starter, platform::ScreenReaderAnnouncer& announcer)
+    : starter_(starter), announcer_(announcer) {}
 
 WindowSet::~WindowSet() = default;
 
@@ -34,7 +35,7 @@ void WindowSet::Start() {
 
 void WindowSet::ShowCalculator() {
   if (!calculator_) {
-    calculator_ = std::make_unique<CalculatorWindow>();
+    calculator_ = std::make_unique<CalculatorWindow>(announcer_);
     connect(calculator_.get(), &CalculatorWindow::WelcomeRequested, this, &WindowSet::ShowWelcome);
     connect(calculator_.get(), &CalculatorWindow::EndRequested, this, &WindowSet::EndProgram);
   }

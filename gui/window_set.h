@@ -10,7 +10,8 @@ class QWidget;
 
 namespace platform {
 class ProgramStarter;
-}
+class ScreenReaderAnnouncer;
+}  // namespace platform
 
 namespace gui {
 
@@ -25,7 +26,7 @@ class WindowSet : public QObject {
   Q_OBJECT
 
  public:
-  explicit WindowSet(platform::ProgramStarter& starter);
+  WindowSet(platform::ProgramStarter& starter, platform::ScreenReaderAnnouncer& announcer);
   ~WindowSet() override;
 
   // Creates and shows the welcome window.
@@ -51,6 +52,7 @@ class WindowSet : public QObject {
   void CreateWelcome();
 
   platform::ProgramStarter& starter_;
+  platform::ScreenReaderAnnouncer& announcer_;
   ClickThroughGuard guard_;  // outlives the windows it watches
   std::unique_ptr<WelcomeWindow> welcome_;
   std::unique_ptr<CalculatorWindow> calculator_;

@@ -13,25 +13,32 @@ class ProgramStarter {
   virtual ~ProgramStarter() = default;
 
   // Opens a web address in the system's browser, without waiting for it.
-  virtual void OpenWebAddress(const QUrl& address) = 0;
+  // False when no browser could be started.
+  virtual bool OpenWebAddress(const QUrl& address) = 0;
 };
 
 // The system's own way, never through a shell:
-//   Windows: "explorer" with the address as its one argument, asking for a
-//   minimized window with the focus.
+//   Windows: explorer.exe from the Windows folder, by its full path, with the
+//   address as its one argument, asking for a minimized window with the
+//   focus. Found by name, it would first be looked for beside the program
+//   and in the current folder, where anyone may have saved one.
 //   Linux: the desktop's URL opener.
 class SystemProgramStarter final : public ProgramStarter {
  public:
-  void OpenWebAddress(const QUrl& address) override;
+  bool OpenWebAddress(const QUrl& address) override;
 };
 
 // Records the addresses it is asked to open and opens nothing: for tests,
 // and for drawing the windows without starting a browser.
 class RecordingProgramStarter final : public ProgramStarter {
  public:
-  void OpenWebAddress(const QUrl& address) override { opened.append(address); }
+  bool OpenWebAddress(const QUrl& address) override {
+    opened.append(address);
+    return starts;
+  }
 
   QList<QUrl> opened;  // every address asked for, in order
+  bool starts = true;  // false: behave as a system with no browser to start
 };
 
 }  // namespace platform

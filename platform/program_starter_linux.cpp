@@ -5,6 +5,6 @@
 
 namespace platform {
 
-void SystemProgramStarter::OpenWebAddress(const QUrl& address) { QDesktopServices::openUrl(address); }
+bool SystemProgramStarter::OpenWebAddress(const QUrl& address) { return QDesktopServices::openUrl(address); }
 
 }  // namespace platform

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-builds a static Qt 6.4.2 for 64-bit Windows with MinGW-w64, from Debian's qtbase source.
-# Cold: ~30 min on 2 idle cores (45 on busy ones); cached outside the clone, reruns take a second.
+# Cold: ~30 min on 2 idle cores (45 on busy ones); cached outside the clone, reruns take a second,
+# and a killed build goes on where it stopped.
 #
 # Runs as root on Debian 12 (it installs what is missing with apt-get). The last line of stdout is
 # the install prefix:  QT_WIN=$(bash scripts/windows-qt.sh | tail -1)
@@ -10,6 +11,11 @@ set -euo pipefail
 
 qt_version=6.4.2
 jobs=$(nproc)
+# The prefix compiled into QtCore. The program never reads it (it embeds a qt.conf of its own), so
+# it names no folder of this machine: Qt is installed below the cache with DESTDIR instead.
+compiled_prefix=/opt/qt-$qt_version-mingw
+# What the source, the build tree and the install take at their largest, with some room.
+needed_mib=3072
 
 packages=(
   # the cross compiler, its binutils (windres) and its C compiler for Qt's bundled C libraries
@@ -50,6 +56,8 @@ configure_options=(
   -no-feature-gif -no-feature-ico
   # Windows does its own collation and case mapping
   -no-icu
+  # the program forces the Fusion style: no other style plugin is built or linked
+  -no-feature-style-windowsvista
 )
 
 cache_root=${DOSOLOGIA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/dosologia}
@@ -92,16 +100,23 @@ install_missing() {
   apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-# Adds deb-src lines mirroring the deb lines apt already uses, unless Debian's source is
-# already reachable. Deriving them keeps whatever mirror, suites and key the machine trusts.
-enable_sources() {
+# apt options that read and write only a private sources directory and lists, so the one
+# `apt-get source` leaves /etc/apt and apt's lists as they were.
+private_apt=()
+
+# deb-src lines mirroring the deb lines apt already uses, in a private sources directory, unless
+# Debian's source is already reachable. Deriving them keeps whatever mirror, suites and key the
+# machine trusts.
+use_private_sources() {
   if [[ -n $(apt-cache showsrc --only-source qt6-base 2>/dev/null) ]]; then
     return 0
   fi
+  local apt_dir=$cache_root/apt
+  rm -rf "$apt_dir"
+  mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial"
   local file
   shopt -s nullglob
   for file in /etc/apt/sources.list.d/*.sources; do
-    [[ $(basename "$file") == dosologia-deb-src.sources ]] && continue
     # One deb822 stanza per paragraph: keep those of type deb, retyped, without comments.
     awk 'BEGIN { RS = ""; ORS = "\n\n" }
       /(^|\n)Types:[^\n]*[[:space:]]deb([[:space:]]|$)/ && !/(^|\n)Enabled:[[:space:]]*no/ {
@@ -113,21 +128,37 @@ enable_sources() {
         }
         printf "%s\n", out
       }' "$file"
-  done >/etc/apt/sources.list.d/dosologia-deb-src.sources
+  done >"$apt_dir/sources.list.d/deb-src.sources"
   local lists=(/etc/apt/sources.list /etc/apt/sources.list.d/*.list)
   shopt -u nullglob
   for file in "${lists[@]}"; do
-    [[ -f $file && $(basename "$file") != dosologia-deb-src.list ]] || continue
+    [[ -f $file ]] || continue
     sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$file"
-  done >/etc/apt/sources.list.d/dosologia-deb-src.list
-  local added
-  for added in /etc/apt/sources.list.d/dosologia-deb-src.{sources,list}; do
-    [[ -s $added ]] || rm -f "$added"
-  done
-  say "added deb-src entries beside the deb ones; updating apt"
-  apt-get -o DPkg::Lock::Timeout=900 update -qq >>"$log" 2>&1
-  if [[ -z $(apt-cache showsrc --only-source qt6-base 2>/dev/null) ]]; then
-    say "apt still finds no source for qt6-base after adding deb-src entries"
+  done >"$apt_dir/sources.list.d/deb-src.list"
+  # apt's own package caches are turned off, so the system's are not rebuilt from these lists.
+  private_apt=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
+    -o "Dir::State::Lists=$apt_dir/lists" -o Dir::Cache::pkgcache= -o Dir::Cache::srcpkgcache=)
+  say "reading Debian's source lists into $apt_dir"
+  apt-get "${private_apt[@]}" update -qq >>"$log" 2>&1
+}
+
+# Fails unless Debian offers exactly the source of the installed host Qt.
+check_source_version() {
+  local offered
+  offered=$(apt-cache "${private_apt[@]}" showsrc --only-source qt6-base 2>/dev/null |
+    sed -n 's/^Version: //p')
+  if ! grep -qxF "$1" <<<"$offered"; then
+    say "Debian offers qt6-base source ${offered//$'\n'/, }, not $1 as installed; update qt6-base-dev"
+    exit 1
+  fi
+}
+
+# Says how much space is missing, before a build that would fail with a full disk.
+check_disk_space() {
+  local needed=$1 available
+  available=$(df --output=avail -BM "$cache_root" | tail -n 1 | tr -dc 0-9)
+  if ((available < needed)); then
+    say "needs ${needed} MiB free in $cache_root, has ${available} MiB: free $((needed - available)) MiB"
     exit 1
   fi
 }
@@ -143,7 +174,8 @@ main() {
   export DEBIAN_FRONTEND=noninteractive
   install_missing
 
-  # The host tools must be the very Qt that is built, so Debian's revision is part of the key too.
+  # The host tools must be the very Qt that is built, so Debian's revision is part of the key too,
+  # and so are the cross compiler's and the Windows headers' versions.
   local source_version
   source_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
   if [[ $source_version != "$qt_version"+* ]]; then
@@ -153,13 +185,16 @@ main() {
 
   local key hash
   key=$(
-    printf '%s\n' "$source_version" "${configure_options[@]}" "$qt_toolchain"
+    printf '%s\n' "$source_version" "$compiled_prefix" "${configure_options[@]}" "$qt_toolchain"
+    dpkg-query -W -f='${Package} ${Version}\n' g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix \
+      mingw-w64-x86-64-dev binutils-mingw-w64-x86-64
     declare -f apply_patches
   )
   hash=$(sha256sum <<<"$key" | cut -c1-12)
-  prefix=$cache_root/qt-$qt_version-mingw-$hash
-  log=$prefix.log
-  local stamp=$prefix/.dosologia-complete
+  local stage=$cache_root/qt-$qt_version-mingw-$hash
+  prefix=$stage$compiled_prefix
+  log=$stage.log
+  local stamp=$stage/.dosologia-complete
   local work=$cache_root/work-$hash
 
   if [[ -f $stamp ]]; then
@@ -178,50 +213,71 @@ main() {
 
   trap on_exit EXIT
   local started=$SECONDS
-  : >"$log"
-  say "building Qt $qt_version for Windows into $prefix (log: $log)"
+  touch "$log"
+  # Earlier versions of this script added these to the system's sources.
+  rm -f /etc/apt/sources.list.d/dosologia-deb-src.sources /etc/apt/sources.list.d/dosologia-deb-src.list
 
-  enable_sources
-
-  # Nothing half-made is reused: not a killed run's prefix, nor the trees of any earlier build
-  # (only one builds at a time). The downloaded source files of this key are kept.
+  # Trees of other keys only take space; this key's tree is where a killed build goes on.
   local old
-  for old in "$cache_root"/work-*; do
-    [[ $old == "$work" ]] || rm -rf "$old"
+  for old in "$cache_root"/work-* "$cache_root"/qt-*-mingw-*; do
+    [[ $old == "$work" || $old == "$stage" || $old == "$log" ]] || rm -rf "$old"
   done
+  if [[ -d $work ]]; then
+    check_disk_space 1024
+    say "going on with the build in $work (log: $log)"
+  else
+    check_disk_space "$needed_mib"
+    say "building Qt $qt_version for Windows into $prefix (log: $log)"
+  fi
   mkdir -p "$work"
-  find "$work" -mindepth 1 -maxdepth 1 -type d -exec rm -rf {} +
-  rm -rf "$prefix"
 
-  say "fetching Debian's qt6-base $source_version source"
-  (cd "$work" && apt-get source -qq --only-source "qt6-base=$source_version") >>"$log" 2>&1
+  if [[ ! -f $work/.source-ready ]]; then
+    use_private_sources
+    check_source_version "$source_version"
+    # A half-unpacked tree is not reused; the downloaded files are.
+    find "$work" -mindepth 1 -maxdepth 1 -type d -exec rm -rf {} +
+    say "fetching Debian's qt6-base $source_version source"
+    (cd "$work" && apt-get "${private_apt[@]}" source -qq --only-source "qt6-base=$source_version") >>"$log" 2>&1
+    rm -rf "$cache_root/apt"
+    local unpacked
+    unpacked=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
+    if [[ -z $unpacked || ! -x $unpacked/configure ]]; then
+      say "found no unpacked source in $work"
+      exit 1
+    fi
+    (cd "$unpacked" && apply_patches) >>"$log" 2>&1
+    touch "$work/.source-ready"
+  fi
   local src
   src=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
-  if [[ -z $src || ! -x $src/configure ]]; then
-    say "found no unpacked source in $work"
-    exit 1
-  fi
-  (cd "$src" && apply_patches) >>"$log" 2>&1
 
-  printf '%s' "$qt_toolchain" >"$work/mingw-w64-toolchain.cmake"
-  mkdir -p "$work/build"
-  say "configuring"
-  (
-    cd "$work/build"
-    "$src/configure" -prefix "$prefix" "${configure_options[@]}" -- \
-      -DCMAKE_TOOLCHAIN_FILE="$work/mingw-w64-toolchain.cmake" \
-      -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
-  ) >>"$log" 2>&1
+  if [[ ! -f $work/.configured ]]; then
+    rm -rf "$work/build"
+    printf '%s' "$qt_toolchain" >"$work/mingw-w64-toolchain.cmake"
+    mkdir -p "$work/build"
+    say "configuring"
+    # The builder's paths are mapped away, so that no /root/ or cache path ends up in a program.
+    local map="-ffile-prefix-map=$work/=qt/"
+    (
+      cd "$work/build"
+      "$src/configure" -prefix "$compiled_prefix" "${configure_options[@]}" -- \
+        -DCMAKE_TOOLCHAIN_FILE="$work/mingw-w64-toolchain.cmake" \
+        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+        -DCMAKE_C_FLAGS="$map" -DCMAKE_CXX_FLAGS="$map"
+    ) >>"$log" 2>&1
+    touch "$work/.configured"
+  fi
 
   say "building with $jobs jobs"
   nice cmake --build "$work/build" --parallel "$jobs" >>"$log" 2>&1
-  cmake --install "$work/build" >>"$log" 2>&1
+  rm -rf "$stage"
+  DESTDIR=$stage cmake --install "$work/build" >>"$log" 2>&1
 
   # The stamp goes last, so a killed run never leaves a prefix that looks usable.
   touch "$stamp"
   trap - EXIT
   rm -rf "$work"
-  say "done in $(((SECONDS - started) / 60)) min $(((SECONDS - started) % 60)) s; $(du -sh "$prefix" | cut -f1)"
+  say "done in $(((SECONDS - started) / 60)) min $(((SECONDS - started) % 60)) s; $(du -sh "$stage" | cut -f1)"
   printf '%s\n' "$prefix"
 }
 

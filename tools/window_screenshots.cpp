@@ -15,6 +15,7 @@
 #include "gui/welcome_window.h"
 #include "gui/window_set.h"
 #include "platform/program_starter.h"
+#include "platform/screen_reader.h"
 
 namespace {
 
@@ -39,7 +40,8 @@ int main(int argc, char* argv[]) {
 
   gui::UseLayoutStyle();
   platform::RecordingProgramStarter starter;
-  gui::WindowSet set(starter);
+  platform::SystemScreenReaderAnnouncer announcer;
+  gui::WindowSet set(starter, announcer);
   set.Start();
   bool saved = Save(set.welcome(), folder, QStringLiteral("welcome.png"));
 

@@ -20,6 +20,7 @@
 #include "gui/welcome_window.h"
 #include "gui/window_set.h"
 #include "platform/program_starter.h"
+#include "tests/gui/test_support.h"
 
 using gui::WindowSet;
 
@@ -59,13 +60,14 @@ class ClickThroughTest : public QObject {
 
  private:
   platform::RecordingProgramStarter* starter_ = nullptr;
+  test_support::RecordingAnnouncer announcer_;
   WindowSet* set_ = nullptr;
   int clock_ = 0;
 };
 
 void ClickThroughTest::init() {
   starter_ = new platform::RecordingProgramStarter;
-  set_ = new WindowSet(*starter_);
+  set_ = new WindowSet(*starter_, announcer_);
   set_->Start();
   QVERIFY(QTest::qWaitForWindowExposed(set_->welcome()));
   clock_ += 100'000;  // every test starts well clear of the one before

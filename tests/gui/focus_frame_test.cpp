@@ -14,6 +14,7 @@
 #include "gui/welcome_window.h"
 #include "gui/window_set.h"
 #include "platform/program_starter.h"
+#include "tests/gui/test_support.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ class FocusFrameTest : public QObject {
 
  private:
   platform::RecordingProgramStarter starter_;
+  test_support::RecordingAnnouncer announcer_;
 };
 
 void FocusFrameTest::everyFocusableControlShowsAClearFrame_data() {
@@ -83,7 +85,7 @@ void FocusFrameTest::everyFocusableControlShowsAClearFrame_data() {
 void FocusFrameTest::everyFocusableControlShowsAClearFrame() {
   QFETCH(QString, window);
   QFETCH(QString, control);
-  gui::WindowSet set(starter_);
+  gui::WindowSet set(starter_, announcer_);
   set.Start();
   set.ShowCalculator();
   set.ShowCredits();
@@ -134,7 +136,7 @@ void FocusFrameTest::everyFocusableControlShowsAClearFrame() {
 void FocusFrameTest::focusAtStartAndAfterReturningIsVisible() {
   // The focus the windows give by themselves, with no key pressed: the
   // welcome window's first button, and the credits' only button.
-  gui::WindowSet set(starter_);
+  gui::WindowSet set(starter_, announcer_);
   set.Start();
   QVERIFY(QTest::qWaitForWindowActive(set.welcome()));
   QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(set.welcome()->enter_button()));

@@ -12,6 +12,7 @@
 #include "gui/welcome_window.h"
 #include "gui/window_set.h"
 #include "platform/program_starter.h"
+#include "tests/gui/test_support.h"
 
 namespace {
 
@@ -43,12 +44,13 @@ class SharpPicturesTest : public QObject {
 
  private:
   platform::RecordingProgramStarter starter_;
+  test_support::RecordingAnnouncer announcer_;
   std::unique_ptr<gui::WindowSet> set_;
 };
 
 void SharpPicturesTest::initTestCase() {
   QCOMPARE(qApp->devicePixelRatio(), 2.0);  // the test runs on a 2x screen
-  set_ = std::make_unique<gui::WindowSet>(starter_);
+  set_ = std::make_unique<gui::WindowSet>(starter_, announcer_);
   set_->Start();
   set_->ShowCalculator();
   QVERIFY(QTest::qWaitForWindowExposed(set_->calculator()));

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the window tests share: the decimal separator a run expects.
+// What the window tests share: the decimal separator a run expects, and a
+// screen reader that records what it is told.
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
+
+#include "platform/screen_reader.h"
 
 namespace test_support {
 
@@ -17,5 +21,13 @@ inline QString ExpectedSeparator() {
 inline QString Decimal(const char* text) {
   return QString::fromLatin1(text).replace(QLatin1Char('.'), ExpectedSeparator());
 }
+
+// Records every sentence it is asked to say, and says nothing.
+class RecordingAnnouncer final : public platform::ScreenReaderAnnouncer {
+ public:
+  void Announce(QWindow* /*window*/, const QString& sentence) override { said.append(sentence); }
+
+  QStringList said;  // in order
+};
 
 }  // namespace test_support

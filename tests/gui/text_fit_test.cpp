@@ -21,6 +21,7 @@
 #include "gui/welcome_window.h"
 #include "gui/window_set.h"
 #include "platform/program_starter.h"
+#include "tests/gui/test_support.h"
 
 namespace {
 
@@ -95,11 +96,12 @@ class TextFitTest : public QObject {
   QList<QWidget*> Windows() const { return {set_->welcome(), set_->calculator(), set_->credits()}; }
 
   platform::RecordingProgramStarter starter_;
+  test_support::RecordingAnnouncer announcer_;
   gui::WindowSet* set_ = nullptr;
 };
 
 void TextFitTest::initTestCase() {
-  set_ = new gui::WindowSet(starter_);
+  set_ = new gui::WindowSet(starter_, announcer_);
   set_->Start();
   set_->ShowCredits();
   set_->ShowCalculator();

@@ -107,7 +107,8 @@ void WholeDoseTest::doseShowsWhole() {
   QFETCH(QString, dose);
 
   platform::RecordingProgramStarter starter;
-  gui::WindowSet set(starter);
+  test_support::RecordingAnnouncer announcer;
+  gui::WindowSet set(starter, announcer);
   set.Start();
   set.ShowCalculator();
   gui::CalculatorWindow* calculator = set.calculator();

@@ -21,6 +21,7 @@
 #include "gui/window_placement.h"
 #include "gui/window_set.h"
 #include "platform/program_starter.h"
+#include "tests/gui/test_support.h"
 
 namespace {
 
@@ -66,6 +67,7 @@ class WindowFitTest : public QObject {
   QList<QWidget*> Windows() const { return {set_->welcome(), set_->calculator(), set_->credits()}; }
 
   platform::RecordingProgramStarter starter_;
+  test_support::RecordingAnnouncer announcer_;
   gui::WindowSet* set_ = nullptr;
 };
 
@@ -73,7 +75,7 @@ void WindowFitTest::init() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   QCOMPARE(screen->geometry().size() * screen->devicePixelRatio(), QSizeF(1920, 1080));
   QCOMPARE(screen->devicePixelRatio(), 1.75);
-  set_ = new gui::WindowSet(starter_);
+  set_ = new gui::WindowSet(starter_, announcer_);
   set_->Start();
   set_->ShowCalculator();
   set_->ShowCredits();

@@ -74,6 +74,10 @@ class WindowFlowTest : public QObject {
   void creditsOpenOnceAndStayOpenAcrossSwitching();
   void creditsCanBeClosedAndOpenedAgain();
   void creditsButtonOpensTheSiteEveryClick();
+  void aBrowserThatDoesNotStartIsExplained();
+  void keypadDecimalKeyTypesAPoint_data();
+  void keypadDecimalKeyTypesAPoint();
+  void theDoseSentenceReachesTheScreenReader();
   void exitClosesEveryWindow();
   void closingTheLastVisibleWindowEndsTheProgram();
   void aHiddenWindowDoesNotHoldTheProgramOpen();
@@ -82,12 +86,14 @@ class WindowFlowTest : public QObject {
   gui::CalculatorWindow* Enter();
 
   platform::RecordingProgramStarter* starter_ = nullptr;
+  test_support::RecordingAnnouncer announcer_;
   WindowSet* set_ = nullptr;
 };
 
 void WindowFlowTest::init() {
   starter_ = new platform::RecordingProgramStarter;
-  set_ = new WindowSet(*starter_);
+  announcer_.said.clear();
+  set_ = new WindowSet(*starter_, announcer_);
   set_->Start();
   QVERIFY(QTest::qWaitForWindowExposed(set_->welcome()));
 }
@@ -325,6 +331,61 @@ void WindowFlowTest::creditsButtonOpensTheSiteEveryClick() {
   }
   QVERIFY(shown.host().endsWith(QStringLiteral(".example.org")));  // a reserved name, nobody's real site
   QCOMPARE(site->text(), QStringLiteral("http://") + shown.host() + QLatin1Char('/'));
+}
+
+void WindowFlowTest::aBrowserThatDoesNotStartIsExplained() {
+  starter_->starts = false;
+  set_->ShowCredits();
+  QString said;
+  QTimer::singleShot(0, this, [&said] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    said = box->text();
+    box->accept();
+  });
+  QTest::mouseClick(set_->credits()->site_button(), Qt::LeftButton);
+  QVERIFY2(said.contains(gui::CreditsWindow::SiteAddress().toString()), qPrintable(said));
+  QVERIFY(said.contains(QStringLiteral("δεν άνοιξε")));
+  QVERIFY(set_->credits()->isVisible());  // and the program goes on
+  QCOMPARE(starter_->opened.size(), 1);
+}
+
+void WindowFlowTest::keypadDecimalKeyTypesAPoint_data() {
+  QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("dose");
+  // The Greek layout's keypad decimal key sends a comma with the keypad modifier.
+  QTest::newRow("keypad comma is a point")
+      << Qt::KeyboardModifiers(Qt::KeypadModifier) << "12.5" << test_support::Decimal("7.8125");
+  QTest::newRow("main keyboard comma stays a comma")
+      << Qt::KeyboardModifiers() << "12,5" << test_support::Decimal("7.5");
+}
+
+void WindowFlowTest::keypadDecimalKeyTypesAPoint() {
+  QFETCH(Qt::KeyboardModifiers, modifiers);
+  QFETCH(QString, typed);
+  QFETCH(QString, dose);
+  gui::CalculatorWindow* calculator = Enter();
+  QLineEdit* box = calculator->weight_box();
+  QTest::keyClick(box, Qt::Key_1, Qt::KeypadModifier);
+  QTest::keyClick(box, Qt::Key_2, Qt::KeypadModifier);
+  QTest::keyClick(box, Qt::Key_Comma, modifiers);
+  QTest::keyClick(box, Qt::Key_5, Qt::KeypadModifier);
+  QCOMPARE(box->text(), typed);
+  QTest::mouseClick(calculator->medicine_button(dose::Medicine::Depon), Qt::LeftButton);
+  QCOMPARE(calculator->dose_label()->text(), dose);
+}
+
+void WindowFlowTest::theDoseSentenceReachesTheScreenReader() {
+  gui::CalculatorWindow* calculator = Enter();
+  QTest::keyClicks(calculator->weight_box(), QStringLiteral("10"));
+  QTest::mouseClick(calculator->medicine_button(dose::Medicine::Depon), Qt::LeftButton);
+  QTest::mouseClick(calculator->medicine_button(dose::Medicine::Algofren), Qt::LeftButton);
+  // The message is said only when it is new to the listener.
+  const QStringList expected = {QStringLiteral("Δόση φαρμάκου ") + test_support::Decimal("6.25") +
+                                    QStringLiteral(" c c. ") + kFourHours,
+                                QStringLiteral("Δόση φαρμάκου 5 c c")};
+  QCOMPARE(announcer_.said, expected);
 }
 
 void WindowFlowTest::exitClosesEveryWindow() {

@@ -24,6 +24,7 @@
 #include "gui/welcome_window.h"
 #include "gui/window_set.h"
 #include "platform/program_starter.h"
+#include "tests/gui/test_support.h"
 
 namespace {
 
@@ -125,11 +126,12 @@ class WindowLayoutTest : public QObject {
   QWidget* Window(const QString& name) const;
 
   platform::RecordingProgramStarter starter_;
+  test_support::RecordingAnnouncer announcer_;
   gui::WindowSet* set_ = nullptr;
 };
 
 void WindowLayoutTest::initTestCase() {
-  set_ = new gui::WindowSet(starter_);
+  set_ = new gui::WindowSet(starter_, announcer_);
   set_->Start();
   set_->ShowCredits();
   set_->ShowCalculator();

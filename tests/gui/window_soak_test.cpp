@@ -33,6 +33,7 @@
 #include "gui/welcome_window.h"
 #include "gui/window_set.h"
 #include "platform/program_starter.h"
+#include "tests/gui/test_support.h"
 
 using gui::CalculatorWindow;
 using gui::CreditsWindow;
@@ -150,6 +151,7 @@ class WindowSoakTest : public QObject {
   QStringList recent_;  // the last actions, shown on failure
 
   platform::RecordingProgramStarter starter_;
+  test_support::RecordingAnnouncer announcer_;
   BoxCloser boxes_;
   gui::WindowSet* set_ = nullptr;
   QList<QPointer<QObject>> watched_;
@@ -181,7 +183,7 @@ void WindowSoakTest::initTestCase() {
 
 void WindowSoakTest::StartRun() {
   ++runs_;
-  set_ = new gui::WindowSet(starter_);
+  set_ = new gui::WindowSet(starter_, announcer_);
   set_->Start();
   watched_.clear();
   watched_windows_.clear();
