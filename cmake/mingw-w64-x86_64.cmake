@@ -41,3 +41,9 @@ set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake CACHE PATH "Host Qt's
 # One .exe that needs no DLL beside it: Qt's -static-runtime covers only Qt's own targets, so
 # libstdc++, libgcc and winpthread are linked in here.
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+
+# No path of the machine that built it goes into the program: file names that
+# the compiler writes into code (assertions, messages) are relative.
+get_filename_component(dosologia_source_dir "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+string(APPEND CMAKE_C_FLAGS_INIT " -ffile-prefix-map=${dosologia_source_dir}/= -ffile-prefix-map=${CMAKE_BINARY_DIR}/=")
+string(APPEND CMAKE_CXX_FLAGS_INIT " -ffile-prefix-map=${dosologia_source_dir}/= -ffile-prefix-map=${CMAKE_BINARY_DIR}/=")

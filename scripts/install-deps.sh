@@ -34,7 +34,7 @@ packages=(
 if [[ ${1:-} == --windows ]]; then
   packages+=(
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools
-    nsis icoutils
+    nsis icoutils osslsigncode openssl
     wine wine64 imagemagick
   )
 fi

@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the Windows setup file silently in a fresh Wine prefix, uses the program from its Start-menu
-# shortcut under three regional settings, then uninstalls and checks nothing is left. About a minute.
+# Installs the Windows setup file silently in a fresh Wine prefix, installs it again and an older version
+# over it, checks it refuses old Windows and a running program, uses the program under three regional
+# settings with planted DLLs and stand-in browsers around it, then uninstalls and checks nothing is left.
+# About three minutes.
 #
 #   installer_end_to_end.sh SETUP_EXE STAND_IN_BROWSER_EXE DESKTOP_PROBE_EXE DOSE_REFERENCE_EXE ADDRESS APP_ID SHORTCUT_NAME
 #
 # ADDRESS is the page the credits window's button must open, APP_ID names the
-# uninstall key, SHORTCUT_NAME the Start-menu entry. Needs DISPLAY
-# (support/with_xvfb.sh gives one), 64-bit Wine, xdotool, ImageMagick and the
+# uninstall key, SHORTCUT_NAME the Start-menu entry. From the environment:
+# PLANTED_LIBRARY, a DLL that leaves a marker if loaded; OLDER_SETUP_COMMAND,
+# the makensis command (tab-separated) that makes a setup file of an older
+# version; SIGNING_CERT, if set, the certificate the programs must be signed
+# with. Needs DISPLAY (support/with_xvfb.sh gives one), 64-bit Wine,
+# xdotool, ImageMagick, binutils' strings, osslsigncode when signing, and the
 # el_GR.UTF-8 locale. Screenshots are left in the current folder.
 set -uo pipefail
 if [ $# -ne 7 ]; then
@@ -33,7 +39,8 @@ fail() {
   exit 1
 }
 
-for tool in wine wineboot wineserver winepath xdotool import convert iconv; do
+: "${PLANTED_LIBRARY:?}" "${OLDER_SETUP_COMMAND:?}"
+for tool in wine wineboot wineserver winepath xdotool import convert iconv strings; do
   command -v "$tool" >/dev/null || { echo "FAILED: $tool is not installed"; exit 1; }
 done
 locale -a 2>/dev/null | grep -qix 'el_GR.utf-\?8' || { echo "FAILED: the el_GR.UTF-8 locale is missing (locale-gen)"; exit 1; }
@@ -114,6 +121,9 @@ wineboot -i >>"$work/wine.log" 2>&1 || fail "wineboot could not make the prefix"
 echo "prefix made in $(($(now_ms) - started)) ms"
 drive_listing >"$work/files.before"
 registry_keys >"$work/keys.before" || fail "reg export HKCU did not work"
+start_menu=$(winepath -u "$(wine cmd /c echo '%APPDATA%' 2>>"$work/wine.log" | tr -d '\r')\\Microsoft\\Windows\\Start Menu\\Programs")
+start_menu=${start_menu%/}
+shortcuts_before=$(find "$start_menu" -iname '*.lnk' 2>/dev/null | wc -l)
 
 # 1. A silent install: wine returns when the installer has ended.
 wine "$setup" /S >>"$work/wine.log" 2>&1 || fail "the silent install ended with status $?"
@@ -150,8 +160,7 @@ for name in DisplayVersion Publisher EstimatedSize; do
   [ -n "$(reg_value "$work/uninstall.reg" "$name")" ] || fail "uninstall key: no $name"
 done
 
-start_menu=$(winepath -u "$(wine cmd /c echo '%APPDATA%' 2>>"$work/wine.log" | tr -d '\r')\\Microsoft\\Windows\\Start Menu\\Programs")
-shortcut="${start_menu%/}/$shortcut_name.lnk"
+shortcut="$start_menu/$shortcut_name.lnk"
 [ -f "$shortcut" ] || fail "no shortcut $shortcut"
 # The shortcut starts the program in its own folder.
 probe shortcut "$(winepath -w "$shortcut")" >"$work/shortcut" || fail "the shortcut could not be read"
@@ -159,11 +168,108 @@ probe shortcut "$(winepath -w "$shortcut")" >"$work/shortcut" || fail "the short
 [ "$(sed -n 2p "$work/shortcut" | tr -d '\r')" = "$install_dir_windows" ] ||
   fail "the shortcut starts in $(sed -n 2p "$work/shortcut"), not in $install_dir_windows"
 echo "installed in $install_dir_windows, with its Start-menu shortcut and uninstall key"
+cp "$install_dir/dosologia.exe" "$work/installed.exe"
 
-# The stand-in browser: Windows searches the program's own folder first.
-cp "$browser" "$install_dir/explorer.exe"
+if [ -n "${SIGNING_CERT:-}" ]; then
+  # The uninstaller is written by the setup file on the parent's computer: it must come signed too.
+  "$(dirname "$0")/signatures_check.sh" "$SIGNING_CERT" "$install_dir/dosologia.exe" "$install_dir/uninstall.exe" ||
+    fail "the installed programs are not signed"
+fi
+
+# One Start-menu entry and one uninstall entry, however often it is installed.
+entries_are_single() {
+  local shortcuts keys
+  shortcuts=$(find "$start_menu" -iname '*.lnk' | wc -l)
+  [ "$shortcuts" = "$((shortcuts_before + 1))" ] || fail "the Start menu holds $shortcuts entries, $shortcuts_before before installing"
+  export_key 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall' "$work/all-uninstall.reg" ||
+    fail "no uninstall keys"
+  keys=$(grep -cxF "\"DisplayName\"=\"$shortcut_name\"" "$work/all-uninstall.reg")
+  [ "$keys" = 1 ] || fail "$keys uninstall entries name the program"
+}
+installed_version() {
+  export_key "$uninstall_key" "$work/uninstall.reg" || fail "no uninstall key $uninstall_key"
+  reg_value "$work/uninstall.reg" DisplayVersion
+}
+version=$(installed_version)
+entries_are_single
+
+# 1a. The same version again, over files of an earlier install: they are replaced.
+printf 'an earlier program\n' >"$install_dir/dosologia.exe"
+wine "$setup" /S >>"$work/wine.log" 2>&1 || fail "installing again ended with status $?"
+cmp -s "$install_dir/dosologia.exe" "$work/installed.exe" || fail "installing again did not replace the program"
+entries_are_single
+echo "installed again over itself: the program replaced, one Start-menu entry, one uninstall entry"
+
+# 1b. Windows older than 10: the setup file says so and changes nothing.
+wine winecfg /v win7 >>"$work/wine.log" 2>&1 || fail "Wine's Windows version could not be set"
+wine "$setup" /S >>"$work/wine.log" 2>&1
+status=$?
+wine winecfg /v win10 >>"$work/wine.log" 2>&1 || fail "Wine's Windows version could not be set back"
+[ "$status" != 0 ] || fail "the setup file installed on Windows 7"
+cmp -s "$install_dir/dosologia.exe" "$work/installed.exe" || fail "the setup file changed the program on Windows 7"
+echo "on Windows 7 the setup file stops with status $status and changes nothing"
+
+# The older version's setup file, from the same script and program.
+IFS=$'\t' read -r -a older_command <<<"$OLDER_SETUP_COMMAND"
+older_setup=$work/older-setup.exe
+"${older_command[@]:0:${#older_command[@]}-1}" -DOUTFILE="$older_setup" "${older_command[@]: -1}" >>"$work/wine.log" 2>&1 ||
+  fail "the older version's setup file could not be made"
+
+# The stand-in browsers: the one in the Windows folder must receive the address, and the ones that
+# Windows would find first by name, beside the program and in the current folder, must never run.
+windows_folder=$(wine cmd /c echo '%windir%' 2>>"$work/wine.log" | tr -d '\r')
+windows_explorer=$(winepath -u "$windows_folder\\explorer.exe")
+downloads=$WINEPREFIX/drive_c/Downloads
 export STAND_IN_BROWSER_LOG
 STAND_IN_BROWSER_LOG=$(winepath -w "$STAND_IN_BROWSER_LOG_UNIX")
+plant_browsers() {
+  mkdir -p "$downloads"
+  cp "$browser" "$install_dir/explorer.exe"
+  cp "$browser" "$downloads/explorer.exe"
+  mv "$windows_explorer" "$work/wine-explorer.exe"
+  cp "$browser" "$windows_explorer"
+}
+remove_browsers() {
+  rm -rf "$install_dir/explorer.exe" "$downloads"
+  mv -f "$work/wine-explorer.exe" "$windows_explorer"
+}
+
+# Planted where Qt could look: its compiled-in prefix (a folder any user may make on Windows) and
+# the program's own folder. A plugin there would run inside the parent's program, and a
+# qtlogging.ini there would be read.
+qt_prefix=$(strings -a "$work/installed.exe" | sed -n 's/^qt_prfxpath=//p' | head -n 1)
+[ -n "$qt_prefix" ] || fail "the program names no Qt prefix"
+planted_prefix=$WINEPREFIX/drive_c${qt_prefix}
+plant_libraries() {
+  local folder
+  for folder in "$planted_prefix/plugins/platforms" "$planted_prefix/plugins/styles" \
+                "$install_dir/plugins/platforms" "$install_dir/platforms" "$install_dir/imageformats"; do
+    mkdir -p "$folder"
+  done
+  cp "$PLANTED_LIBRARY" "$planted_prefix/plugins/platforms/qwindows.dll"
+  cp "$PLANTED_LIBRARY" "$planted_prefix/plugins/styles/qwindowsvistastyle.dll"
+  cp "$PLANTED_LIBRARY" "$install_dir/plugins/platforms/qwindows.dll"
+  cp "$PLANTED_LIBRARY" "$install_dir/platforms/qwindows.dll"
+  cp "$PLANTED_LIBRARY" "$install_dir/imageformats/qjpeg.dll"
+  printf '[Rules]\n*.debug=true\n' >"$planted_prefix/qtlogging.ini"
+  printf '[Paths]\nPrefix=plugins\n' >"$install_dir/qt.conf"
+}
+check_nothing_planted_ran() {
+  local markers
+  markers=$(find "$WINEPREFIX/drive_c" -name '*.loaded')
+  [ -z "$markers" ] || fail "the program loaded planted DLLs: $markers"
+  # With the planted rules read, Qt would write its debug messages, "qt.<category>: ...".
+  if grep -a '^qt\.' "$work/program.err"; then
+    fail "the program read the planted qtlogging.ini"
+  fi
+  echo "no planted DLL was loaded and no planted qtlogging.ini or qt.conf was read"
+}
+remove_planted() {
+  local top_folder
+  top_folder=$(cut -d / -f 2 <<<"$qt_prefix")
+  rm -rf "${WINEPREFIX:?}/drive_c/$top_folder" "$install_dir/plugins" "$install_dir/platforms" \
+         "$install_dir/imageformats" "$install_dir/qt.conf"
+}
 
 double_click_ms=$(probe double-click-time | tr -d '\r')
 [ -n "$double_click_ms" ] || fail "the double-click interval could not be read"
@@ -229,9 +335,9 @@ check_web_button() {
   local deadline=$(($(now_ms) + 30000))
   until [ -s "$STAND_IN_BROWSER_LOG_UNIX" ] || [ "$(now_ms)" -ge "$deadline" ]; do sleep 0.1; done
   [ -s "$STAND_IN_BROWSER_LOG_UNIX" ] || fail "the web button started no browser"
-  [ "$(cat "$STAND_IN_BROWSER_LOG_UNIX")" = "$address" ] ||
-    fail "the browser was given: $(cat "$STAND_IN_BROWSER_LOG_UNIX"), expected only $address"
-  echo "the web button gave the browser $address"
+  [ "$(cat "$STAND_IN_BROWSER_LOG_UNIX")" = "$windows_folder\explorer.exe	$address" ] ||
+    fail "the browsers were given: $(cat "$STAND_IN_BROWSER_LOG_UNIX"), expected only $address to $windows_folder\explorer.exe"
+  echo "the web button gave $windows_folder\explorer.exe $address, and no other explorer.exe ran"
   # Closed as by its ✕, it uncovers the welcome window's "Είσοδος".
   probe close "$credits_title" || fail "the credits window did not close"
   wait_for 30 off_screen "$credits_title" || fail "the credits window stays on the screen"
@@ -261,7 +367,15 @@ dose_under() {  # LANG, user's decimal separator or "", expected dose, whether t
     fail "under LANG=$lang the calculator writes the dose of DEPON for 10 kg as \"$reference_text\", expected \"$expected\""
   read -r label_left label_top label_width label_height <<<"$(sed -n 2p "$work/reference.txt" | tr -d '\r')"
 
-  wine start /unix "$shortcut" >>"$work/wine.log" 2>&1 || fail "the shortcut did not start"
+  if [ "$everything" = yes ]; then
+    # As a portable program saved in Downloads would be: started with Downloads as its current
+    # folder, its messages kept.
+    plant_browsers
+    plant_libraries
+    (cd "$downloads" && QT_FORCE_STDERR_LOGGING=1 exec wine "$program_windows" >"$work/program.err" 2>&1 &)
+  else
+    wine start /unix "$shortcut" >>"$work/wine.log" 2>&1 || fail "the shortcut did not start"
+  fi
   wait_window "$welcome_title" || fail "no welcome window"
   if [ "$everything" = yes ]; then
     check_welcome_on_screen
@@ -290,9 +404,21 @@ dose_under() {  # LANG, user's decimal separator or "", expected dose, whether t
     sleep 0.2
   done
   echo "the dose of DEPON for 10 kg reads $expected"
+  if [ "$everything" = yes ]; then
+    check_nothing_planted_ran
+    # 2a. A setup file run while the program runs changes nothing, and says so by its status.
+    wine "$older_setup" /S >>"$work/wine.log" 2>&1 && fail "the setup file installed over the running program"
+    cmp -s "$install_dir/dosologia.exe" "$work/installed.exe" || fail "the setup file changed the running program"
+    [ "$(installed_version)" = "$version" ] || fail "the uninstall entry names $(installed_version) after a refused install"
+    echo "a setup file run while the program runs stops and changes nothing"
+  fi
   click 976 576  # "Έξοδος"
   status=$(probe wait-exit "$pid" 30000 | tr -d '\r') || fail "the program did not end after Έξοδος"
   [ "$status" = 0 ] || fail "the program ended with status $status"
+  if [ "$everything" = yes ]; then
+    remove_browsers
+    remove_planted
+  fi
 }
 
 dose_under el_GR.UTF-8 "" "6,25" yes
@@ -300,10 +426,17 @@ dose_under C.UTF-8 "" "6.25" no
 # A Greek user who chose the point in the regional settings.
 dose_under el_GR.UTF-8 "." "6.25" no
 
+# 3. An older version over the newer one replaces it, still with one entry of each.
+printf 'an earlier program\n' >"$install_dir/dosologia.exe"
+wine "$older_setup" /S >>"$work/wine.log" 2>&1 || fail "installing the older version ended with status $?"
+cmp -s "$install_dir/dosologia.exe" "$work/installed.exe" || fail "the older version did not replace the program"
+[ "$(installed_version)" = '"0.9.0"' ] || fail "after the older version the uninstall entry names $(installed_version)"
+entries_are_single
+echo "the older version installed over the newer: the program replaced, one entry of each"
+
 # 5. A silent uninstall, as Windows' list of programs runs it. The
 # uninstaller copies itself to the temporary folder, starts the copy and
 # ends at once: what it removes is waited for.
-rm "$install_dir/explorer.exe"
 wine "$uninstaller_windows" /S >>"$work/wine.log" 2>&1 || fail "the silent uninstall ended with status $?"
 deadline=$(($(now_ms) + 60000))
 until { [ ! -e "$install_dir" ] && [ ! -e "$shortcut" ] && ! export_key "$uninstall_key" "$work/left.reg"; } ||
