@@ -84,7 +84,8 @@ constexpr QRgb kRed = 0xFF0000;
 
 CalculatorWindow::CalculatorWindow(platform::ScreenReaderAnnouncer& announcer) {
   const QColor button_face = palette().color(QPalette::Button);
-  // The calculator's title is its own name.
+  // The title is "Form2" on purpose: the layout records the calculator's own
+  // name as its caption, unlike the Greek titles of the other two windows.
   SetUpWindow(this, "Form2", QStringLiteral("Form2"), kCalculatorWindowGeometry, button_face);
 
   doctor_picture_ = new PictureBox(LoadPicture(kDoctorPicture), this);

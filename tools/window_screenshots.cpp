@@ -19,8 +19,6 @@
 
 namespace {
 
-// The credits button must not open a browser while drawing.
-
 bool Save(QWidget* window, const QDir& folder, const QString& name) {
   const QString path = folder.filePath(name);
   if (!window->grab().save(path)) {

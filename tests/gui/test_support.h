@@ -7,7 +7,11 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include "dose/medicine.h"
 #include "platform/screen_reader.h"
+
+// Test tables name a medicine, never its button's caption or object name.
+Q_DECLARE_METATYPE(dose::Medicine)
 
 namespace test_support {
 

@@ -13,6 +13,7 @@
 
 #include "gui/calculator_window.h"
 #include "gui/fonts.h"
+#include "gui/picture_button.h"
 #include "gui/welcome_window.h"
 #include "gui/window_set.h"
 #include "platform/program_starter.h"
@@ -77,7 +78,7 @@ class WholeDoseTest : public QObject {
 };
 
 void WholeDoseTest::doseShowsWhole_data() {
-  QTest::addColumn<QString>("button");
+  QTest::addColumn<dose::Medicine>("medicine");
   QTest::addColumn<QString>("weight");
   QTest::addColumn<QString>("dose");
 
@@ -86,23 +87,23 @@ void WholeDoseTest::doseShowsWhole_data() {
   // largest exponent that allows a 4 after its plus sign. Each medicine is
   // given a weight that writes exactly that.
   // clang-format off
-  QTest::newRow("DEPON widest")                << "Command1" << "-7.111111e+34"  << test_support::Decimal("-4.444444E+34");
-  QTest::newRow("Panadol widest")              << "Command2" << "-9.481482e+34"  << test_support::Decimal("-4.444444E+34");
-  QTest::newRow("Ponstan widest")              << "Command6" << "-8.888889e+34"  << test_support::Decimal("-4.444444E+34");
-  QTest::newRow("Augmentin widest")            << "Command5" << "-1.6666666e+35" << test_support::Decimal("-4.444444E+34");
-  QTest::newRow("Algofren widest")             << "Command7" << "-8.888889e+34"  << test_support::Decimal("-4.444444E+34");
-  QTest::newRow("Atarax widest")               << "Command8" << "-8.888889e+34"  << test_support::Decimal("-4.444444E+34");
-  QTest::newRow("widest positive")             << "Command1" << "7.111111e+34"   << test_support::Decimal("4.444444E+34");
-  QTest::newRow("widest without exponent")     << "Command1" << "-0.000711111"   << test_support::Decimal("-0.0004444444");
-  QTest::newRow("smallest negative exponent")  << "Command6" << "-1e-44"         << test_support::Decimal("-5.605194E-45");
-  QTest::newRow("first to switch to exponent") << "Command1" << "-16777216"      << test_support::Decimal("-1.048576E+07");
-  QTest::newRow("ordinary dose")               << "Command1" << "10"             << test_support::Decimal("6.25");
-  QTest::newRow("whole number")                << "Command8" << "48"             << "24";
+  QTest::newRow("DEPON widest")                << dose::Medicine::Depon << "-7.111111e+34"  << test_support::Decimal("-4.444444E+34");
+  QTest::newRow("Panadol widest")              << dose::Medicine::Panadol << "-9.481482e+34"  << test_support::Decimal("-4.444444E+34");
+  QTest::newRow("Ponstan widest")              << dose::Medicine::Ponstan << "-8.888889e+34"  << test_support::Decimal("-4.444444E+34");
+  QTest::newRow("Augmentin widest")            << dose::Medicine::Augmentin << "-1.6666666e+35" << test_support::Decimal("-4.444444E+34");
+  QTest::newRow("Algofren widest")             << dose::Medicine::Algofren << "-8.888889e+34"  << test_support::Decimal("-4.444444E+34");
+  QTest::newRow("Atarax widest")               << dose::Medicine::Atarax << "-8.888889e+34"  << test_support::Decimal("-4.444444E+34");
+  QTest::newRow("widest positive")             << dose::Medicine::Depon << "7.111111e+34"   << test_support::Decimal("4.444444E+34");
+  QTest::newRow("widest without exponent")     << dose::Medicine::Depon << "-0.000711111"   << test_support::Decimal("-0.0004444444");
+  QTest::newRow("smallest negative exponent")  << dose::Medicine::Ponstan << "-1e-44"         << test_support::Decimal("-5.605194E-45");
+  QTest::newRow("first to switch to exponent") << dose::Medicine::Depon << "-16777216"      << test_support::Decimal("-1.048576E+07");
+  QTest::newRow("ordinary dose")               << dose::Medicine::Depon << "10"             << test_support::Decimal("6.25");
+  QTest::newRow("whole number")                << dose::Medicine::Atarax << "48"             << "24";
   // clang-format on
 }
 
 void WholeDoseTest::doseShowsWhole() {
-  QFETCH(QString, button);
+  QFETCH(dose::Medicine, medicine);
   QFETCH(QString, weight);
   QFETCH(QString, dose);
 
@@ -124,7 +125,7 @@ void WholeDoseTest::doseShowsWhole() {
   const QRect around = kDoseLabel.adjusted(-20, -4, 80, 4);  // the dose, "c c" and some of their surroundings
   const QImage before = calculator->grab(around).toImage();
   calculator->weight_box()->setText(weight);
-  QTest::mouseClick(calculator->findChild<QPushButton*>(button), Qt::LeftButton);
+  QTest::mouseClick(calculator->medicine_button(medicine), Qt::LeftButton);
   QCOMPARE(label->text(), dose);
   const QImage after = calculator->grab(around).toImage();
 

@@ -26,8 +26,6 @@ namespace {
 const QString kFourHours = QStringLiteral("Μην δώσετε την επόμενη δόση αν δεν περάσουν 4 ώρες");
 const QString kTwelveHours = QStringLiteral("Μην δώσετε την επόμενη δόση αν δεν περάσουν 12 ώρες");
 
-// The separator the dose label must use under this run's regional settings.
-
 // Runs the application's event loop as the program does; returns its exit
 // code, or kStillRunning if nothing ended it within `deadline_ms`. A loop that
 // must end gets a long deadline, so that a busy machine never fails it; one
@@ -41,12 +39,6 @@ int RunEventLoop(int deadline_ms) {
   QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(kStillRunning); });
   guard.start(deadline_ms);
   return QApplication::exec();
-}
-
-QPushButton* Button(QWidget* window, const char* name) {
-  auto* button = window->findChild<QPushButton*>(QString::fromLatin1(name));
-  if (!button) qFatal("no button %s", name);
-  return button;
 }
 
 }  // namespace
@@ -147,27 +139,27 @@ void WindowFlowTest::enterHomeEnterKeepsEverything() {
 
 void WindowFlowTest::medicineShowsDoseAndMessage_data() {
   QTest::addColumn<QString>("weight");
-  QTest::addColumn<QString>("button");
+  QTest::addColumn<dose::Medicine>("medicine");
   QTest::addColumn<QString>("dose");
   QTest::addColumn<QString>("message");
 
   // clang-format off
-  QTest::newRow("DEPON 10 kg")                 << "10"   << "Command1" << test_support::Decimal("6.25")  << kFourHours;
-  QTest::newRow("Panadol 10 kg")               << "10"   << "Command2" << "5"              << kFourHours;
-  QTest::newRow("Augmentin 10 kg")             << "10"   << "Command5" << test_support::Decimal("2.67")  << kTwelveHours;
-  QTest::newRow("Ponstan 7.3 kg")              << "7.3"  << "Command6" << test_support::Decimal("3.65")  << kFourHours;
-  QTest::newRow("Algofren 30 kg is capped")    << "30"   << "Command7" << "10"             << QString();
-  QTest::newRow("Atarax 5 kg ties to even")    << "5"    << "Command8" << "2"              << kFourHours;
-  QTest::newRow("empty box gives 0")           << ""     << "Command1" << "0"              << kFourHours;
-  QTest::newRow("comma reads the whole kilos") << "12,5" << "Command1" << test_support::Decimal("7.5")   << kFourHours;
-  QTest::newRow("letters give 0")              << "κιλά" << "Command2" << "0"              << kFourHours;
-  QTest::newRow("negative weight")             << "-10"  << "Command1" << test_support::Decimal("-6.25") << kFourHours;
+  QTest::newRow("DEPON 10 kg")                 << "10"   << dose::Medicine::Depon     << test_support::Decimal("6.25")  << kFourHours;
+  QTest::newRow("Panadol 10 kg")               << "10"   << dose::Medicine::Panadol   << "5"                            << kFourHours;
+  QTest::newRow("Augmentin 10 kg")             << "10"   << dose::Medicine::Augmentin << test_support::Decimal("2.67")  << kTwelveHours;
+  QTest::newRow("Ponstan 7.3 kg")              << "7.3"  << dose::Medicine::Ponstan   << test_support::Decimal("3.65")  << kFourHours;
+  QTest::newRow("Algofren 30 kg is capped")    << "30"   << dose::Medicine::Algofren  << "10"                           << QString();
+  QTest::newRow("Atarax 5 kg ties to even")    << "5"    << dose::Medicine::Atarax    << "2"                            << kFourHours;
+  QTest::newRow("empty box gives 0")           << ""     << dose::Medicine::Depon     << "0"                            << kFourHours;
+  QTest::newRow("comma reads the whole kilos") << "12,5" << dose::Medicine::Depon     << test_support::Decimal("7.5")   << kFourHours;
+  QTest::newRow("letters give 0")              << "κιλά" << dose::Medicine::Panadol   << "0"                            << kFourHours;
+  QTest::newRow("negative weight")             << "-10"  << dose::Medicine::Depon     << test_support::Decimal("-6.25") << kFourHours;
   // clang-format on
 }
 
 void WindowFlowTest::medicineShowsDoseAndMessage() {
   QFETCH(QString, weight);
-  QFETCH(QString, button);
+  QFETCH(dose::Medicine, medicine);
   QFETCH(QString, dose);
   QFETCH(QString, message);
   gui::CalculatorWindow* calculator = Enter();
@@ -177,7 +169,7 @@ void WindowFlowTest::medicineShowsDoseAndMessage() {
   } else {
     calculator->weight_box()->insert(weight);
   }
-  QTest::mouseClick(Button(calculator, button.toLatin1().constData()), Qt::LeftButton);
+  QTest::mouseClick(calculator->medicine_button(medicine), Qt::LeftButton);
   QCOMPARE(calculator->dose_label()->text(), dose);
   QCOMPARE(calculator->interval_message()->text(), message);
   QCOMPARE(calculator->weight_box()->text(), weight);  // the weight box keeps what was typed
