@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QList>
 #include <QUrl>
 
 namespace platform {
 
 // Starts other programs on the user's behalf; tests put a recorder in its
-// place.
+// place (tests/gui/test_support.h).
 class ProgramStarter {
  public:
   virtual ~ProgramStarter() = default;
@@ -26,19 +25,6 @@ class ProgramStarter {
 class SystemProgramStarter final : public ProgramStarter {
  public:
   bool OpenWebAddress(const QUrl& address) override;
-};
-
-// Records the addresses it is asked to open and opens nothing: for tests,
-// and for drawing the windows without starting a browser.
-class RecordingProgramStarter final : public ProgramStarter {
- public:
-  bool OpenWebAddress(const QUrl& address) override {
-    opened.append(address);
-    return starts;
-  }
-
-  QList<QUrl> opened;  // every address asked for, in order
-  bool starts = true;  // false: behave as a system with no browser to start
 };
 
 }  // namespace platform

@@ -19,6 +19,12 @@
 
 namespace {
 
+// The credits button must not open a browser while drawing.
+class NoBrowser final : public platform::ProgramStarter {
+ public:
+  bool OpenWebAddress(const QUrl& /*address*/) override { return true; }
+};
+
 bool Save(QWidget* window, const QDir& folder, const QString& name) {
   const QString path = folder.filePath(name);
   if (!window->grab().save(path)) {
@@ -37,7 +43,7 @@ int main(int argc, char* argv[]) {
   const QDir folder(arguments.size() > 1 ? arguments.at(1) : QStringLiteral("."));
 
   gui::UseLayoutStyle();
-  platform::RecordingProgramStarter starter;
+  NoBrowser starter;
   platform::SystemScreenReaderAnnouncer announcer;
   gui::WindowSet set(starter, announcer);
   set.Start();

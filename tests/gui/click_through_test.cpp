@@ -59,14 +59,14 @@ class ClickThroughTest : public QObject {
   void overflowWarningIgnoresTheSecondClick();
 
  private:
-  platform::RecordingProgramStarter* starter_ = nullptr;
+  test_support::RecordingProgramStarter* starter_ = nullptr;
   test_support::RecordingAnnouncer announcer_;
   WindowSet* set_ = nullptr;
   int clock_ = 0;
 };
 
 void ClickThroughTest::init() {
-  starter_ = new platform::RecordingProgramStarter;
+  starter_ = new test_support::RecordingProgramStarter;
   set_ = new WindowSet(*starter_, announcer_);
   set_->Start();
   QVERIFY(QTest::qWaitForWindowExposed(set_->welcome()));

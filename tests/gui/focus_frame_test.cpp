@@ -63,7 +63,7 @@ class FocusFrameTest : public QObject {
   void focusAtStartAndAfterReturningIsVisible();
 
  private:
-  platform::RecordingProgramStarter starter_;
+  test_support::RecordingProgramStarter starter_;
   test_support::RecordingAnnouncer announcer_;
 };
 

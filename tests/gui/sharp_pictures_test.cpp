@@ -43,7 +43,7 @@ class SharpPicturesTest : public QObject {
   void medicineButtonIsDrawnPixelForPixel();
 
  private:
-  platform::RecordingProgramStarter starter_;
+  test_support::RecordingProgramStarter starter_;
   test_support::RecordingAnnouncer announcer_;
   std::unique_ptr<gui::WindowSet> set_;
 };

@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the window tests share: the decimal separator a run expects, and a
-// screen reader that records what it is told.
+// What the window tests share: the decimal separator a run expects, and
+// stand-ins for the browser and the screen reader that record what they are
+// asked.
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QtGlobal>
 
 #include "dose/medicine.h"
+#include "platform/program_starter.h"
 #include "platform/screen_reader.h"
 
 // Test tables name a medicine, never its button's caption or object name.
@@ -25,6 +29,18 @@ inline QString ExpectedSeparator() {
 inline QString Decimal(const char* text) {
   return QString::fromLatin1(text).replace(QLatin1Char('.'), ExpectedSeparator());
 }
+
+// Records the addresses it is asked to open and opens nothing.
+class RecordingProgramStarter final : public platform::ProgramStarter {
+ public:
+  bool OpenWebAddress(const QUrl& address) override {
+    opened.append(address);
+    return starts;
+  }
+
+  QList<QUrl> opened;  // every address asked for, in order
+  bool starts = true;  // false: behave as a system with no browser to start
+};
 
 // Records every sentence it is asked to say, and says nothing.
 class RecordingAnnouncer final : public platform::ScreenReaderAnnouncer {

@@ -95,7 +95,7 @@ class TextFitTest : public QObject {
  private:
   QList<QWidget*> Windows() const { return {set_->welcome(), set_->calculator(), set_->credits()}; }
 
-  platform::RecordingProgramStarter starter_;
+  test_support::RecordingProgramStarter starter_;
   test_support::RecordingAnnouncer announcer_;
   gui::WindowSet* set_ = nullptr;
 };

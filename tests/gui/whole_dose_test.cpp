@@ -107,7 +107,7 @@ void WholeDoseTest::doseShowsWhole() {
   QFETCH(QString, weight);
   QFETCH(QString, dose);
 
-  platform::RecordingProgramStarter starter;
+  test_support::RecordingProgramStarter starter;
   test_support::RecordingAnnouncer announcer;
   gui::WindowSet set(starter, announcer);
   set.Start();

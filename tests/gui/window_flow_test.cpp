@@ -77,13 +77,13 @@ class WindowFlowTest : public QObject {
  private:
   gui::CalculatorWindow* Enter();
 
-  platform::RecordingProgramStarter* starter_ = nullptr;
+  test_support::RecordingProgramStarter* starter_ = nullptr;
   test_support::RecordingAnnouncer announcer_;
   WindowSet* set_ = nullptr;
 };
 
 void WindowFlowTest::init() {
-  starter_ = new platform::RecordingProgramStarter;
+  starter_ = new test_support::RecordingProgramStarter;
   announcer_.said.clear();
   set_ = new WindowSet(*starter_, announcer_);
   set_->Start();

@@ -125,7 +125,7 @@ class WindowLayoutTest : public QObject {
  private:
   QWidget* Window(const QString& name) const;
 
-  platform::RecordingProgramStarter starter_;
+  test_support::RecordingProgramStarter starter_;
   test_support::RecordingAnnouncer announcer_;
   gui::WindowSet* set_ = nullptr;
 };

@@ -150,7 +150,7 @@ class WindowSoakTest : public QObject {
   int interval_ = 400;
   QStringList recent_;  // the last actions, shown on failure
 
-  platform::RecordingProgramStarter starter_;
+  test_support::RecordingProgramStarter starter_;
   test_support::RecordingAnnouncer announcer_;
   BoxCloser boxes_;
   gui::WindowSet* set_ = nullptr;
