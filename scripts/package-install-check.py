@@ -13,6 +13,8 @@ import zlib
 
 import pyatspi
 
+from atspi_helpers import application, showing, wait_for
+
 WELCOME_TITLE = "Εφαρμογή υπολογισμού δόσεων φαρμάκων"
 WELCOME_TEXTS = [
     (pyatspi.ROLE_LABEL, "Δοσολογία φαρμάκων για παιδιά"),
@@ -23,31 +25,6 @@ WELCOME_TEXTS = [
 ]
 PICTURE = "Φάρμακο που αδειάζει σε δοσομετρικό ποτήρι"
 WINDOW_GREY = (0xE0, 0xE0, 0xE0)
-
-
-def wait_for(find, what, seconds=60):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        found = find()
-        if found:
-            return found
-        time.sleep(0.2)
-    raise AssertionError(f"not found within {seconds} s: {what}")
-
-
-def application(name):
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is not None and app.name == name:
-            return app
-    return None
-
-
-def showing(role, name, root):
-    found = pyatspi.findDescendant(
-        root, lambda a: a is not None and a.getRole() == role and a.name == name, True)
-    if found is not None and found.getState().contains(pyatspi.STATE_SHOWING):
-        return found
-    return None
 
 
 def window(app, title):
@@ -106,8 +83,8 @@ def main():
     app = wait_for(lambda: application("dosologia"), "the program on the accessibility bus")
     welcome = wait_for(lambda: window(app, WELCOME_TITLE), "the welcome window")
     for role, name in WELCOME_TEXTS:
-        wait_for(lambda: showing(role, name, welcome), f"{pyatspi.Role(role)} '{name}' in the welcome window")
-    picture = wait_for(lambda: showing(pyatspi.ROLE_IMAGE, PICTURE, welcome), "the welcome picture")
+        wait_for(lambda: showing(welcome, role, name), f"{pyatspi.Role(role)} '{name}' in the welcome window")
+    picture = wait_for(lambda: showing(welcome, pyatspi.ROLE_IMAGE, PICTURE), "the welcome picture")
     # The picture's place on the screen must show a drawing: a picture that
     # failed to load (no JPEG support) leaves it the window's plain grey.
     # Showing may come a moment before the first paint: look until it is drawn.
@@ -126,8 +103,8 @@ def main():
           f"{not_grey:.0%} of it not grey; screenshot in {sys.argv[2]}")
 
     pid = app.get_process_id()
-    showing(pyatspi.ROLE_PUSH_BUTTON, "Είσοδος", welcome).queryAction().doAction(0)
-    end = wait_for(lambda: showing(pyatspi.ROLE_PUSH_BUTTON, "Έξοδος", app), "the calculator's Έξοδος button")
+    showing(welcome, pyatspi.ROLE_PUSH_BUTTON, "Είσοδος").queryAction().doAction(0)
+    end = wait_for(lambda: showing(app, pyatspi.ROLE_PUSH_BUTTON, "Έξοδος"), "the calculator's Έξοδος button")
     end.queryAction().doAction(0)
     wait_for(lambda: ended(pid), "the program's end")
     print("the program ended through Έξοδος")

@@ -68,7 +68,7 @@ installed_packages >"$work/packages-before.txt"
 
 echo "== apt-get install $(basename "$deb")"
 cp "$deb" "$root/tmp/"
-cp support/with_xvfb.sh scripts/package-install-check.py "$root/tmp/"
+cp support/with_xvfb.sh support/atspi_helpers.py scripts/package-install-check.py "$root/tmp/"
 # No recommended packages: the package's own Depends must be enough.
 apt_get install -y -q --no-install-recommends "/tmp/$(basename "$deb")" >"$work/install.log" 2>&1 \
   || { tail -n 30 "$work/install.log"; exit 1; }

@@ -16,6 +16,9 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 import pyatspi  # noqa: E402
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from atspi_helpers import application, descendant  # noqa: E402
+
 WELCOME_TITLE = "Εφαρμογή υπολογισμού δόσεων φαρμάκων"
 WEIGHT_LABEL = "Δώστε τα κιλά του παιδιού (με . όχι ,)"
 FOUR_HOURS = "Μην δώσετε την επόμενη δόση αν δεν περάσουν 4 ώρες"
@@ -82,18 +85,6 @@ def run(scenario):
     if "error" in outcome:
         raise outcome["error"]
     return outcome["result"]
-
-
-def application(name):
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is not None and app.name == name:
-            return app
-    return None
-
-
-def descendant(root, role, name):
-    return pyatspi.findDescendant(
-        root, lambda a: a is not None and a.getRole() == role and a.name == name, True)
 
 
 def greek(text):

@@ -15,15 +15,8 @@ import time
 
 import pyatspi
 
-
-def wait_for(find, what, seconds=60):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        found = find()
-        if found:
-            return found
-        time.sleep(0.1)
-    raise SystemExit(f"orca-speech: not seen in {seconds} s: {what}")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from atspi_helpers import application, descendant, wait_for  # noqa: E402
 
 
 class DebugLog:
@@ -98,10 +91,8 @@ def main():
         program = subprocess.Popen([sys.argv[1]], env=env)
 
         def find(role, name):
-            for app in pyatspi.Registry.getDesktop(0):
-                if app is not None and app.name == "dosologia":
-                    return pyatspi.findDescendant(app, lambda a: a and a.getRole() == role and a.name == name, True)
-            return None
+            app = application("dosologia")
+            return app and descendant(app, role, name)
 
         def heard(text, after):
             return lambda: any(text in s for s in log.spoken()[after:])
