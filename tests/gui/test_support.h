@@ -11,6 +11,10 @@
 #include <QtGlobal>
 
 #include "dose/medicine.h"
+#include "gui/calculator_window.h"
+#include "gui/credits_window.h"
+#include "gui/welcome_window.h"
+#include "gui/window_set.h"
 #include "platform/program_starter.h"
 #include "platform/screen_reader.h"
 
@@ -48,6 +52,23 @@ class RecordingAnnouncer final : public platform::ScreenReaderAnnouncer {
   void Announce(QWindow* /*window*/, const QString& sentence) override { said.append(sentence); }
 
   QStringList said;  // in order
+};
+
+// The three windows open at once, as a parent sees them after opening the
+// credits and entering the calculator.
+class ThreeWindows {
+ public:
+  ThreeWindows() : set(starter, announcer) {
+    set.Start();
+    set.ShowCredits();
+    set.ShowCalculator();
+  }
+
+  QList<QWidget*> windows() const { return {set.welcome(), set.calculator(), set.credits()}; }
+
+  RecordingProgramStarter starter;
+  RecordingAnnouncer announcer;
+  gui::WindowSet set;
 };
 
 }  // namespace test_support

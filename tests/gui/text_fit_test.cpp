@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <memory>
 
 #include "dose/medicine.h"
 #include "gui/calculator_window.h"
@@ -93,21 +94,18 @@ class TextFitTest : public QObject {
   void laterTextsFit();
 
  private:
-  QList<QWidget*> Windows() const { return {set_->welcome(), set_->calculator(), set_->credits()}; }
+  QList<QWidget*> Windows() const { return windows_->windows(); }
 
-  test_support::RecordingProgramStarter starter_;
-  test_support::RecordingAnnouncer announcer_;
+  std::unique_ptr<test_support::ThreeWindows> windows_;
   gui::WindowSet* set_ = nullptr;
 };
 
 void TextFitTest::initTestCase() {
-  set_ = new gui::WindowSet(starter_, announcer_);
-  set_->Start();
-  set_->ShowCredits();
-  set_->ShowCalculator();
+  windows_ = std::make_unique<test_support::ThreeWindows>();
+  set_ = &windows_->set;
 }
 
-void TextFitTest::cleanupTestCase() { delete set_; }
+void TextFitTest::cleanupTestCase() { windows_.reset(); }
 
 void TextFitTest::fontsComeFromTheOfferedFamilies() {
   const QString prefix = qEnvironmentVariable("TEXT_FIT_FAMILY_PREFIX");

@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <memory>
 
 #include "gui/calculator_window.h"
 #include "gui/credits_window.h"
@@ -64,10 +65,9 @@ class WindowFitTest : public QObject {
   void theDoseComesIntoViewAndExitWorks();
 
  private:
-  QList<QWidget*> Windows() const { return {set_->welcome(), set_->calculator(), set_->credits()}; }
+  QList<QWidget*> Windows() const { return windows_->windows(); }
 
-  test_support::RecordingProgramStarter starter_;
-  test_support::RecordingAnnouncer announcer_;
+  std::unique_ptr<test_support::ThreeWindows> windows_;
   gui::WindowSet* set_ = nullptr;
 };
 
@@ -75,14 +75,12 @@ void WindowFitTest::init() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   QCOMPARE(screen->geometry().size() * screen->devicePixelRatio(), QSizeF(1920, 1080));
   QCOMPARE(screen->devicePixelRatio(), 1.75);
-  set_ = new gui::WindowSet(starter_, announcer_);
-  set_->Start();
-  set_->ShowCalculator();
-  set_->ShowCredits();
+  windows_ = std::make_unique<test_support::ThreeWindows>();
+  set_ = &windows_->set;
 }
 
 void WindowFitTest::cleanup() {
-  delete set_;
+  windows_.reset();
   set_ = nullptr;
 }
 

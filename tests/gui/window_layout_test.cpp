@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
+#include <memory>
 
 #include "dose/medicine.h"
 #include "gui/calculator_window.h"
@@ -125,19 +126,16 @@ class WindowLayoutTest : public QObject {
  private:
   QWidget* Window(const QString& name) const;
 
-  test_support::RecordingProgramStarter starter_;
-  test_support::RecordingAnnouncer announcer_;
+  std::unique_ptr<test_support::ThreeWindows> windows_;
   gui::WindowSet* set_ = nullptr;
 };
 
 void WindowLayoutTest::initTestCase() {
-  set_ = new gui::WindowSet(starter_, announcer_);
-  set_->Start();
-  set_->ShowCredits();
-  set_->ShowCalculator();
+  windows_ = std::make_unique<test_support::ThreeWindows>();
+  set_ = &windows_->set;
 }
 
-void WindowLayoutTest::cleanupTestCase() { delete set_; }
+void WindowLayoutTest::cleanupTestCase() { windows_.reset(); }
 
 QWidget* WindowLayoutTest::Window(const QString& name) const {
   if (name == QLatin1String("Form1")) return set_->welcome();
