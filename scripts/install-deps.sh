@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what building, running and testing need on Debian 12, as root,
-# and with --windows what building for Windows needs too. Idempotent, and
-# silent when nothing is missing.
+# and with --windows what building for Windows needs too; with --only
+# PACKAGE..., just those packages. Idempotent, and silent when nothing is
+# missing.
 set -euo pipefail
 
 packages=(
@@ -28,6 +29,13 @@ packages=(
   # the last resort: its condensed faces fit the layout's boxes
   fonts-dejavu-extra
 )
+
+only=false
+if [[ ${1:-} == --only ]]; then
+  only=true
+  shift
+  packages=("$@")
+fi
 
 # With --windows: what building for Windows and testing it under Wine need
 # besides (scripts/windows.sh; the Qt build adds its own).
@@ -56,6 +64,8 @@ if ((${#missing[@]})); then
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
+
+$only && exit 0
 
 # The tests read and write numbers under a Greek locale.
 if ! locale -a 2>/dev/null | grep -qi '^el_GR\.utf-\?8$'; then

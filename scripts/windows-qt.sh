@@ -84,20 +84,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 '
 
 install_missing() {
-  local missing=() package
-  for package in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-      missing+=("$package")
-    fi
-  done
-  ((${#missing[@]})) || return 0
-  if [[ $(id -u) -ne 0 ]]; then
-    say "missing packages: ${missing[*]}; run this script as root to install them"
-    exit 1
-  fi
-  say "installing: ${missing[*]}"
-  apt-get -o DPkg::Lock::Timeout=900 update -qq >&2
-  apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  # On stderr: stdout's last line is the prefix.
+  bash "$(dirname "${BASH_SOURCE[0]}")/install-deps.sh" --only "${packages[@]}" >&2
 }
 
 # apt options that read and write only a private sources directory and lists, so the one
