@@ -70,11 +70,18 @@ void Fit(QWidget* window, const QMargins& frame) {
     if (page) window->setFixedSize(design);
   } else {
     if (!scroll) scroll = MoveOntoScrollPage(window);
-    // A scroll bar along one side takes room from the other.
-    const int bar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
+    // A scroll bar along one side takes room from the other; on a scaled
+    // screen Qt rounds the bar up to whole pixels, so a pixel more is kept.
+    const int bar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll) + 1;
     QSize fitted = design;
     if (fitted.height() > available.height()) fitted.rwidth() += bar;
     if (fitted.width() > available.width()) fitted.rheight() += bar;
+    // A bar only along a side that does not fit: never one for the pixel
+    // or two that rounding takes from a page that fits beside the other bar.
+    scroll->setHorizontalScrollBarPolicy(design.width() + bar <= available.width() ? Qt::ScrollBarAlwaysOff
+                                                                                   : Qt::ScrollBarAsNeeded);
+    scroll->setVerticalScrollBarPolicy(design.height() + bar <= available.height() ? Qt::ScrollBarAlwaysOff
+                                                                                   : Qt::ScrollBarAsNeeded);
     window->setFixedSize(fitted.boundedTo(available.size()));
   }
   // By the client area, which pos() is not once the window has a frame.

@@ -86,8 +86,13 @@ void WindowFitTest::cleanup() {
 
 void WindowFitTest::everyWindowFitsTheScreen() {
   const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-  // The calculator, 1062 × 622 on a 1097 × 617 screen, cannot fit without help.
-  QVERIFY(set_->calculator()->findChild<QScrollArea*>());
+  // The calculator, 1062 × 622 on a 1097 × 617 screen, cannot fit without help:
+  // it scrolls down, but its width fits beside the bar, so it never scrolls across.
+  const auto* scroll = set_->calculator()->findChild<QScrollArea*>();
+  QVERIFY(scroll);
+  QVERIFY(QTest::qWaitForWindowExposed(set_->calculator()));
+  QVERIFY(scroll->verticalScrollBar()->isVisible());
+  QVERIFY(!scroll->horizontalScrollBar()->isVisible());
   for (QWidget* window : Windows()) {
     QVERIFY2(available.contains(window->frameGeometry()), qPrintable(window->objectName()));
   }
