@@ -13,16 +13,22 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 cmake --install "$build" --prefix "$root/usr" >/dev/null
 share=$root/usr/share
 
+# In English and in Greek.
 for program in "$root"/usr/bin/*; do
-  page=$share/man/man1/$(basename "$program").1.gz
-  if [[ ! -f $page ]]; then
-    fail "$(basename "$program") has no manual page"
-    continue
-  fi
-  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null || true)
-  [[ -z $warnings ]] || fail "$page: $warnings"
-  zcat "$page" | grep -q "^\.TH .*\"$name $version\"" || fail "$page does not carry version $version"
+  for section in man1 el/man1; do
+    page=$share/man/$section/$(basename "$program").1.gz
+    if [[ ! -f $page ]]; then
+      fail "$(basename "$program") has no manual page in $section"
+      continue
+    fi
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null || true)
+    [[ -z $warnings ]] || fail "$page: $warnings"
+    zcat "$page" | grep -q "^\.TH .*\"$name $version\"" || fail "$page does not carry version $version"
+  done
 done
+# man finds the Greek page by the language asked for.
+greek=$(MANPATH=$share/man LC_ALL=C.UTF-8 MANWIDTH=80 man -L el "$name" 2>/dev/null | grep -c 'ΠΕΡΙΓΡΑΦΗ' || true)
+[[ $greek -ge 1 ]] || fail "man -L el $name does not show the Greek page"
 [[ -x $root/usr/bin/$name && -x $root/usr/bin/dose-table ]] || fail "the programs are not installed"
 
 desktop=$share/applications/$app_id.desktop

@@ -2,8 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Double-clicks "Συντελεστές εφαρμογής" in the real program: the second click must not start the
 # browser from the web button that opens under it; a later deliberate click must. A few seconds.
+#   double_click_end_to_end.sh PROGRAM ADDRESS    (ADDRESS: the page the web button opens)
 set -uo pipefail
 program=$1
+address=$2
 dir=$(mktemp -d)
 pid=
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$dir"' EXIT
@@ -64,7 +66,7 @@ for attempt in 1 2 3 4 5 6 7 8; do
     while [ "$(opened_count)" -lt 1 ] && [ "$(now_ms)" -lt "$deadline" ]; do sleep 0.05; done
     count=$(opened_count)
     [ "$count" -eq 1 ] || { echo "FAILED: the browser was started $count times, expected once (the deliberate click)"; cat "$dir/opened" 2>/dev/null; exit 1; }
-    grep -q '^http://.*/vodovuv/joomla15/$' "$dir/opened" || { echo "FAILED: opened $(cat "$dir/opened")"; exit 1; }
+    grep -qxF "$address" "$dir/opened" || { echo "FAILED: opened $(cat "$dir/opened"), expected $address"; exit 1; }
     echo "the double-click opened the credits only; the deliberate click opened $(cat "$dir/opened")"
     exit 0
   fi

@@ -12,6 +12,7 @@
 
 #include "gui/calculator_window.h"
 #include "gui/credits_window.h"
+#include "gui/identity.h"
 #include "gui/picture_button.h"
 #include "gui/welcome_window.h"
 #include "gui/window_set.h"
@@ -313,16 +314,10 @@ void WindowFlowTest::creditsButtonOpensTheSiteEveryClick() {
   QTest::mouseClick(site, Qt::LeftButton);
   QTest::mouseClick(site, Qt::LeftButton);
   QCOMPARE(starter_->opened.size(), 2);
-  const QUrl shown(site->text());
-  for (const QUrl& address : starter_->opened) {
-    QCOMPARE(address.scheme(), QStringLiteral("http"));
-    QCOMPARE(address.host(), shown.host());
-    QCOMPARE(address.path(), QStringLiteral("/vodovuv/joomla15/"));
-    QCOMPARE(address.toString(),
-             QStringLiteral("http://") + shown.host() + QStringLiteral("/vodovuv/joomla15/"));
-  }
-  QVERIFY(shown.host().endsWith(QStringLiteral(".example.org")));  // a reserved name, nobody's real site
-  QCOMPARE(site->text(), QStringLiteral("http://") + shown.host() + QLatin1Char('/'));
+  // The page of cmake/identity.cmake, every time; the button shows its site's root.
+  const QUrl page(QString::fromUtf8(identity::kSiteAddress));
+  for (const QUrl& address : starter_->opened) QCOMPARE(address, page);
+  QCOMPARE(site->text(), page.scheme() + QStringLiteral("://") + page.host() + QLatin1Char('/'));
 }
 
 void WindowFlowTest::aBrowserThatDoesNotStartIsExplained() {

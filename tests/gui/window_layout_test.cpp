@@ -20,6 +20,7 @@
 #include "gui/credits_window.h"
 #include "gui/dose_announcement.h"
 #include "gui/fonts.h"
+#include "gui/identity.h"
 #include "gui/picture_box.h"
 #include "gui/picture_button.h"
 #include "gui/welcome_window.h"
@@ -283,11 +284,12 @@ void WindowLayoutTest::makersTexts() {
       "Προσοχή !!! Η εφαρμογή μας δεν αντικαθιστά τον γιατρό σας, αλλά σας βοηθά σε μια επείγουσα "
       "στιγμή να ελέγξετε αν η δοσολογία που θέλετε να δώσετε, είναι η σωστή. Συμβουλευτήκαμε την "
       "παιδίατρο κ. ")));
-  QVERIFY(caution.size() > 190);  // a name follows
-  QVERIFY(set_->credits()->teacher()->text().startsWith(QStringLiteral("Υπεύθυνη Εκπαιδευτικός: ")));
-  QCOMPARE(set_->credits()->students()->text().split(QLatin1Char(' ')).size(),
-           12);  // six surnames and first names
-  QVERIFY(!set_->credits()->school()->text().isEmpty());
+  // The makers' names come from cmake/identity.cmake, whatever they are.
+  QVERIFY(caution.endsWith(QStringLiteral("κ. ") + QString::fromUtf8(identity::kPaediatrician)));
+  QCOMPARE(set_->credits()->teacher()->text(),
+           QStringLiteral("Υπεύθυνη Εκπαιδευτικός: ") + QString::fromUtf8(identity::kTeacher));
+  QCOMPARE(set_->credits()->students()->text(), QString::fromUtf8(identity::kStudents));
+  QCOMPARE(set_->credits()->school()->text(), QString::fromUtf8(identity::kSchool));
   QVERIFY(!set_->credits()->school()->text().contains(QLatin1Char('\n')));
   QVERIFY(set_->welcome()->notice()->text().contains(QStringLiteral("20")));  // the year
   QVERIFY(QRegularExpression(QStringLiteral("^http://[a-z0-9.-]+/$"))
