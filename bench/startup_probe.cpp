@@ -56,11 +56,14 @@ constexpr int kWelcomeWidth = gui::kWelcomeWindowGeometry.width;
 constexpr int kWelcomeHeight = gui::kWelcomeWindowGeometry.height;
 constexpr int kCalculatorWidth = gui::kCalculatorWindowGeometry.width;
 constexpr int kCalculatorHeight = gui::kCalculatorWindowGeometry.height;
-const Rect kEnterButton{384, 432, 169, 41};  // welcome window, "Είσοδος"
-const Rect kHomeButton{904, 480, 145, 49};   // calculator, "Aρχική"
-const Rect kDeponButton{336, 224, 97, 209};  // calculator, "DEPON"
+constexpr Rect FromLayout(gui::Rectangle r) { return {r.left, r.top, r.width, r.height}; }
+constexpr Rect kEnterButton = FromLayout(gui::kEnterButtonGeometry);
+constexpr Rect kHomeButton = FromLayout(gui::kHomeButtonGeometry);
+constexpr Rect kDeponButton = FromLayout(gui::kDeponButtonGeometry);
 // The dose label, less the right end that the "c c" label covers.
-const Rect kDoseLabel{544, 504, 128, 33};
+constexpr Rect kDoseLabel{gui::kDoseLabelGeometry.left, gui::kDoseLabelGeometry.top,
+                          gui::kDoseUnitGeometry.left - gui::kDoseLabelGeometry.left,
+                          gui::kDoseLabelGeometry.height};
 constexpr auto kSettle = std::chrono::milliseconds(700);  // a person's pause between clicks
 constexpr auto kPressed = std::chrono::milliseconds(40);  // between press and release
 constexpr auto kDeadline = std::chrono::seconds(60);      // longer than any D-Bus timeout

@@ -44,7 +44,7 @@ struct MedicineButton {
 // clang-format off
 const MedicineButton kMedicineButtons[] = {
   // medicine                 name        caption      picture      left top width height  face               points
-  {dose::Medicine::Depon,     "Command1", "DEPON",     "depon",     {336, 224, 97, 209},  Face::SegoePrint,  12},
+  {dose::Medicine::Depon,     "Command1", "DEPON",     "depon",     ToQRect(kDeponButtonGeometry), Face::SegoePrint, 12},
   {dose::Medicine::Panadol,   "Command2", "Panadol",   "panadol",   {448, 224, 89, 209},  Face::SegoePrint,  14.25},
   {dose::Medicine::Ponstan,   "Command6", "Ponstan",   "ponstan",   {552, 224, 105, 209}, Face::SegoeScript, 14.25},
   {dose::Medicine::Augmentin, "Command5", "Augmentin", "augmentin", {672, 224, 121, 217}, Face::SegoeScript, 14.25},
@@ -86,7 +86,8 @@ CalculatorWindow::CalculatorWindow(platform::ScreenReaderAnnouncer& announcer) {
   const QColor button_face = palette().color(QPalette::Button);
   // The title is "Form2" on purpose: the layout records the calculator's own
   // name as its caption, unlike the Greek titles of the other two windows.
-  SetUpWindow(this, "Form2", QStringLiteral("Form2"), kCalculatorWindowGeometry, button_face);
+  SetUpWindow(this, "Form2", QString::fromUtf8(kCalculatorWindowTitle), kCalculatorWindowGeometry,
+              button_face);
 
   doctor_picture_ = new PictureBox(LoadPicture(kDoctorPicture), this);
   doctor_picture_->setObjectName(QStringLiteral("Picture1"));
@@ -126,7 +127,7 @@ CalculatorWindow::CalculatorWindow(platform::ScreenReaderAnnouncer& announcer) {
 
   weight_box_ = new WeightBox(this);
   weight_box_->setObjectName(QStringLiteral("Text1"));
-  weight_box_->setGeometry(528, 136, 177, 57);
+  weight_box_->setGeometry(ToQRect(kWeightBoxGeometry));
   weight_box_->setFont(LayoutFont(Face::SegoePrint, 15.75, true));
   weight_box_->setAlignment(Qt::AlignCenter);
   // The default limit of 32767 characters would cut a long paste silently
@@ -135,10 +136,11 @@ CalculatorWindow::CalculatorWindow(platform::ScreenReaderAnnouncer& announcer) {
   SetTextColour(weight_box_, kRed);
   weight_hint_->setBuddy(weight_box_);  // the weight box is announced by what weight_hint_ asks for
 
-  dose_label_ = MakeLabel(this, kDoseLabelName, QString(), {544, 504, 137, 33}, DoseFont(), Qt::AlignHCenter);
+  dose_label_ =
+      MakeLabel(this, kDoseLabelName, QString(), ToQRect(kDoseLabelGeometry), DoseFont(), Qt::AlignHCenter);
   SetTextColour(dose_label_, kRed);
 
-  dose_unit_ = MakeLabel(this, "Label5", QStringLiteral("c c"), {672, 504, 73, 25},
+  dose_unit_ = MakeLabel(this, "Label5", QStringLiteral("c c"), ToQRect(kDoseUnitGeometry),
                          LayoutFont(Face::SegoePrint, 14.25, true), Qt::AlignHCenter);
   SetTextColour(dose_unit_, kRed);
 
@@ -156,11 +158,11 @@ CalculatorWindow::CalculatorWindow(platform::ScreenReaderAnnouncer& announcer) {
     SetBackground(label, button_face);
 
   // "Aρχική" starts with a Latin capital A.
-  home_button_ = MakeButton(this, "Command3", QStringLiteral("Aρχική"), {904, 480, 145, 49},
+  home_button_ = MakeButton(this, "Command3", QStringLiteral("Aρχική"), ToQRect(kHomeButtonGeometry),
                             LayoutFont(Face::SegoePrint, 14.25, true));
   clear_button_ = MakeButton(this, "Command4", QStringLiteral("Ξανά"), {792, 144, 145, 49},
                              LayoutFont(Face::SegoePrint, 14.25, true));
-  exit_button_ = MakeButton(this, "Command9", QStringLiteral("Έξοδος"), {920, 552, 113, 49},
+  exit_button_ = MakeButton(this, "Command9", QStringLiteral("Έξοδος"), ToQRect(kExitButtonGeometry),
                             LayoutFont(Face::SegoePrint, 14.25, true));
 
   QWidget* const tab_order[] = {doctor_picture_,

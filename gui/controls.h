@@ -14,14 +14,18 @@ class QWidget;
 
 namespace gui {
 
+// A rectangle of the recorded layout, as Qt takes it.
+inline QRect ToQRect(Rectangle r) { return {r.left, r.top, r.width, r.height}; }
+
 // Draws every control in the style the layout was made in, the same on every
 // system: a native style may ignore the layout's face colours, as Windows'
 // own does. Called once, before any window is made.
 void UseLayoutStyle();
 
 // Gives a top-level window of the layout its title, background and fixed
-// client size, places it at its recorded position (see window_placement.h)
-// and presents it to screen readers as a frame named by its title.
+// client size, places it at its recorded position (the geometries are in
+// recorded_layout.h; placing them on a screen is window_placement.h's) and
+// presents it to screen readers as a frame named by its title.
 void SetUpWindow(QWidget* window, const char* name, const QString& title, Rectangle client_geometry,
                  const QColor& background);
 

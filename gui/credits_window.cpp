@@ -21,7 +21,7 @@ const QColor kBackground(0x8080FF);
 }  // namespace
 
 CreditsWindow::CreditsWindow(platform::ProgramStarter& starter) : starter_(starter) {
-  SetUpWindow(this, "Form3", QStringLiteral("Συντελεστές εφαρμογής"), kCreditsWindowGeometry, kBackground);
+  SetUpWindow(this, "Form3", QString::fromUtf8(kCreditsWindowTitle), kCreditsWindowGeometry, kBackground);
 
   students_heading_ = MakeLabel(this, "Label3", QStringLiteral("Μαθητές"), {32, 8, 257, 33},
                                 LayoutFont(Face::SegoePrint, 14.25, true), Qt::AlignLeft);
@@ -46,7 +46,7 @@ CreditsWindow::CreditsWindow(platform::ProgramStarter& starter) : starter_(start
   // The root of the site whose page the button opens: "http://<host>/".
   QUrl root = SiteAddress();
   root.setPath(QStringLiteral("/"));
-  site_button_ = MakeButton(this, "Command1", root.toString(), {432, 416, 289, 57},
+  site_button_ = MakeButton(this, "Command1", root.toString(), ToQRect(kSiteButtonGeometry),
                             LayoutFont(Face::SegoePrint, 12, true));
   QPalette face = site_button_->palette();
   face.setColor(QPalette::Button, QColor(0xFF8080));

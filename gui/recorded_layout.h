@@ -20,6 +20,23 @@ inline constexpr Rectangle kWelcomeWindowGeometry{273, 108, 899, 580};
 inline constexpr Rectangle kCalculatorWindowGeometry{167, 69, 1062, 622};
 inline constexpr Rectangle kCreditsWindowGeometry{499, 212, 746, 486};
 
+// The windows' titles, UTF-8. The calculator's is its own name.
+inline constexpr char kWelcomeWindowTitle[] = "Εφαρμογή υπολογισμού δόσεων φαρμάκων";
+inline constexpr char kCalculatorWindowTitle[] = "Form2";
+inline constexpr char kCreditsWindowTitle[] = "Συντελεστές εφαρμογής";
+
+// The controls that end-to-end tests and the benchmark click or read, in
+// their window's client area.
+inline constexpr Rectangle kEnterButtonGeometry{384, 432, 169, 41};  // welcome: "Είσοδος"
+inline constexpr Rectangle kCreditsButtonGeometry{656, 520, 233, 49};  // welcome: "Συντελεστές εφαρμογής"
+inline constexpr Rectangle kDeponButtonGeometry{336, 224, 97, 209};  // calculator: "DEPON"
+inline constexpr Rectangle kWeightBoxGeometry{528, 136, 177, 57};    // calculator: the weight
+inline constexpr Rectangle kDoseLabelGeometry{544, 504, 137, 33};    // calculator: the dose
+inline constexpr Rectangle kDoseUnitGeometry{672, 504, 73, 25};      // calculator: "c c"
+inline constexpr Rectangle kHomeButtonGeometry{904, 480, 145, 49};   // calculator: "Aρχική"
+inline constexpr Rectangle kExitButtonGeometry{920, 552, 113, 49};   // calculator: "Έξοδος"
+inline constexpr Rectangle kSiteButtonGeometry{432, 416, 289, 57};   // credits: the site's address
+
 // The objectName of the calculator's dose label, by which tools find it.
 inline constexpr char kDoseLabelName[] = "Label4";
 

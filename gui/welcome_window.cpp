@@ -16,7 +16,7 @@
 namespace gui {
 
 WelcomeWindow::WelcomeWindow() {
-  SetUpWindow(this, "Form1", QStringLiteral("Εφαρμογή υπολογισμού δόσεων φαρμάκων"), kWelcomeWindowGeometry,
+  SetUpWindow(this, "Form1", QString::fromUtf8(kWelcomeWindowTitle), kWelcomeWindowGeometry,
               QColor(0xE0E0E0));
 
   picture_ = new QLabel(this);
@@ -38,15 +38,15 @@ WelcomeWindow::WelcomeWindow() {
                         {240, 304, 481, 97}, LayoutFont(Face::SegoeScript, 14.25, true), Qt::AlignHCenter);
   SetTextColour(greeting_, QColor(0xC000C0));
 
-  enter_button_ = MakeButton(this, "Command1", QStringLiteral("Είσοδος"), {384, 432, 169, 41},
+  enter_button_ = MakeButton(this, "Command1", QStringLiteral("Είσοδος"), ToQRect(kEnterButtonGeometry),
                              LayoutFont(Face::Cambria, 14.25, true));
 
   notice_ = MakeLabel(this, "Label3", QString::fromUtf8(identity::kNotice), {24, 528, 593, 33},
                       LayoutFont(Face::SegoePrint, 12, true), Qt::AlignHCenter);
   SetTextColour(notice_, QColor(0xFF8000));
 
-  credits_button_ = MakeButton(this, "Command9", QStringLiteral("Συντελεστές εφαρμογής"), {656, 520, 233, 49},
-                               LayoutFont(Face::SegoeScript, 12, true));
+  credits_button_ = MakeButton(this, "Command9", QStringLiteral("Συντελεστές εφαρμογής"),
+                               ToQRect(kCreditsButtonGeometry), LayoutFont(Face::SegoeScript, 12, true));
 
   setTabOrder(enter_button_, credits_button_);
 

@@ -4,6 +4,7 @@
 # browser from the web button that opens under it; a later deliberate click must. A few seconds.
 #   double_click_end_to_end.sh PROGRAM ADDRESS    (ADDRESS: the page the web button opens)
 set -uo pipefail
+. "$(dirname "$0")/../../support/layout.sh"
 program=$1
 address=$2
 dir=$(mktemp -d)
@@ -36,11 +37,22 @@ wait_window() {  # title, seconds -> window id; polls tightly, a double-click is
 
 opened_count() { [ -f "$dir/opened" ] && wc -l <"$dir/opened" || echo 0; }
 
-# Without a window manager each client area stands where the program put it:
-# the welcome window at (273, 108), its credits button at (656, 520) size
-# 233 × 49; the credits window at (499, 212), its web button at (432, 416)
-# size 289 × 57. Both buttons cover this point of the screen.
-x=1040 y=650
+# Without a window manager each client area stands where the program put it,
+# at its recorded place: the point is the middle of where the welcome
+# window's credits button and the credits window's web button overlap.
+on_screen() {  # WINDOW CONTROL -> "left top right bottom" of the control on the screen
+  local window_left window_top left top width height
+  read -r window_left window_top _ _ <<<"$(layout_rectangle "$1_WINDOW")"
+  read -r left top width height <<<"$(layout_rectangle "$2")"
+  echo "$((window_left + left)) $((window_top + top)) $((window_left + left + width)) $((window_top + top + height))"
+}
+read -r l1 t1 r1 b1 <<<"$(on_screen WELCOME CREDITS_BUTTON)"
+read -r l2 t2 r2 b2 <<<"$(on_screen CREDITS SITE_BUTTON)"
+left=$((l1 > l2 ? l1 : l2)) right=$((r1 < r2 ? r1 : r2)) top=$((t1 > t2 ? t1 : t2)) bottom=$((b1 < b2 ? b1 : b2))
+((left < right && top < bottom)) || { echo "FAILED: the two buttons do not overlap on the screen"; exit 1; }
+x=$(((left + right) / 2)) y=$(((top + bottom) / 2))
+welcome_title=$(layout_title WELCOME)
+credits_title=$(layout_title CREDITS)
 interval_ms=400  # Qt's double-click interval on X
 
 # A try counts only if the second press reached the credits window well
@@ -49,11 +61,11 @@ for attempt in 1 2 3 4 5 6 7 8; do
   rm -f "$dir/opened"
   PATH="$dir:$PATH" "$program" &
   pid=$!
-  wait_window 'Εφαρμογή υπολογισμού δόσεων φαρμάκων' 20 >/dev/null || { echo "FAILED: no welcome window"; exit 1; }
+  wait_window "$welcome_title" 20 >/dev/null || { echo "FAILED: no welcome window"; exit 1; }
   xdotool mousemove "$x" "$y"
   xdotool click 1
   first=$(now_ms)
-  credits=$(wait_window 'Συντελεστές εφαρμογής' 5) || { echo "FAILED: the credits window did not open"; exit 1; }
+  credits=$(wait_window "$credits_title" 5) || { echo "FAILED: the credits window did not open"; exit 1; }
   under=$(xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p')
   xdotool click 1
   second=$(now_ms)

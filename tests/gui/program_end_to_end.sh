@@ -3,8 +3,10 @@
 # Starts the real program on the X server of xvfb-run, finds its welcome
 # window by title, enters the calculator and ends the program with "Έξοδος".
 #   program_end_to_end.sh PROGRAM WELCOME_GEOMETRY CALCULATOR_GEOMETRY
-# where a geometry is the recorded "WIDTHxHEIGHT at X,Y" of the client area.
+# where a geometry is the recorded "WIDTHxHEIGHT at X,Y" of the client area;
+# the titles and the buttons come from LAYOUT_* (support/layout.sh).
 set -uo pipefail
+. "$(dirname "$0")/../../support/layout.sh"
 program=$1
 welcome_geometry=$2
 calculator_geometry=$3
@@ -25,22 +27,22 @@ find_window() {  # title -> window id, waiting up to 60 s (a sanitizer build sta
   return 1
 }
 
-welcome=$(find_window 'Εφαρμογή υπολογισμού δόσεων φαρμάκων') || { echo "FAILED: no welcome window"; exit 1; }
+welcome=$(find_window "$(layout_title WELCOME)") || { echo "FAILED: no welcome window"; exit 1; }
 # With no window manager on this server, the client area is where the program put it.
 got=$(place "$welcome")
 [ "$got" = "$welcome_geometry" ] || { echo "FAILED: welcome window is $got, expected $welcome_geometry"; exit 1; }
 
-# "Είσοδος" is at (384, 432) with size 169 × 41 in the welcome window.
-xdotool mousemove --window "$welcome" 468 452 click 1
-calculator=$(find_window 'Form2') || { echo "FAILED: Είσοδος did not open the calculator"; exit 1; }
+read -r x y <<<"$(layout_centre ENTER_BUTTON)" || exit 1
+xdotool mousemove --window "$welcome" "$x" "$y" click 1
+calculator=$(find_window "$(layout_title CALCULATOR)") || { echo "FAILED: Είσοδος did not open the calculator"; exit 1; }
 got=$(place "$calculator")
 [ "$got" = "$calculator_geometry" ] || { echo "FAILED: calculator is $got, expected $calculator_geometry"; exit 1; }
 
 # A click within the double-click interval of the calculator's opening
 # would be taken for the rest of the click on "Είσοδος"; wait it out.
 sleep 0.5
-# "Έξοδος" is at (920, 552) with size 113 × 49 in the calculator.
-xdotool mousemove --window "$calculator" 976 576 click 1
+read -r x y <<<"$(layout_centre EXIT_BUTTON)" || exit 1
+xdotool mousemove --window "$calculator" "$x" "$y" click 1
 for _ in $(seq 1 300); do
   if ! kill -0 "$pid" 2>/dev/null; then
     wait "$pid"

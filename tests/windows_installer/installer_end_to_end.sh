@@ -28,9 +28,11 @@ address=$5
 app_id=$6
 shortcut_name=$7
 
-welcome_title='Εφαρμογή υπολογισμού δόσεων φαρμάκων'
-calculator_title='Form2'
-credits_title='Συντελεστές εφαρμογής'
+. "$(dirname "$0")/../../support/layout.sh"
+welcome_title=$(layout_title WELCOME) || exit 1
+calculator_title=$(layout_title CALCULATOR) || exit 1
+credits_title=$(layout_title CREDITS) || exit 1
+read -r _ _ welcome_width welcome_height <<<"$(layout_rectangle WELCOME_WINDOW)" || exit 1
 uninstall_key="HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$app_id"
 
 fail() {
@@ -300,8 +302,10 @@ wait_window() {
   read -r pid left top _ _ <<<"$(echo "$place" | tr -d '\r')"
   wait_for 30 on_screen "$1"
 }
-click() {  # x y in the client area of the window last waited for
-  xdotool mousemove $((left + $1)) $((top + $2)) click 1
+click() {  # CONTROL: its middle, in the window last waited for (support/layout.sh)
+  local x y
+  read -r x y <<<"$(layout_centre "$1")" || fail "no place for $1"
+  xdotool mousemove $((left + x)) $((top + y)) click 1
 }
 
 # 2. The welcome window, as it appears on the screen.
@@ -317,7 +321,7 @@ check_welcome_on_screen() {
   local deadline=$(($(now_ms) + 30000)) colours=0
   while :; do
     import -window root "$shot" || fail "no screenshot"
-    colours=$(convert "$shot" -crop "899x580+$left+$top" +repage -format %k info:)
+    colours=$(convert "$shot" -crop "${welcome_width}x${welcome_height}+$left+$top" +repage -format %k info:)
     [ "$colours" -ge 200 ] && break
     [ "$(now_ms)" -lt "$deadline" ] || fail "the welcome window shows only $colours colours: see $shot"
     sleep 0.2
@@ -327,11 +331,11 @@ check_welcome_on_screen() {
 
 # 3. The credits window's button opens the school's page in the browser.
 check_web_button() {
-  click 772 544  # "Συντελεστές εφαρμογής"
+  click CREDITS_BUTTON
   local welcome_left=$left welcome_top=$top
   wait_window "$credits_title" || fail "the credits window did not open"
   wait_out_double_click
-  click 576 444  # the site's button
+  click SITE_BUTTON
   local deadline=$(($(now_ms) + 30000))
   until [ -s "$STAND_IN_BROWSER_LOG_UNIX" ] || [ "$(now_ms)" -ge "$deadline" ]; do sleep 0.1; done
   [ -s "$STAND_IN_BROWSER_LOG_UNIX" ] || fail "the web button started no browser"
@@ -383,14 +387,15 @@ dose_under() {  # LANG, user's decimal separator or "", expected dose, whether t
       fail "UI Automation does not find the welcome window by its name"
     check_web_button
   fi
-  click 468 452  # "Είσοδος"
+  click ENTER_BUTTON
   wait_window "$calculator_title" || fail "Είσοδος did not open the calculator"
   wait_out_double_click
   # The weight box has the focus when the calculator opens. With no window
   # manager, X sends the keys to the window under the pointer.
-  xdotool mousemove $((left + 612)) $((top + 440))
+  read -r x y <<<"$(layout_centre WEIGHT_BOX)"
+  xdotool mousemove $((left + x)) $((top + y))
   xdotool type --delay 100 10
-  click 384 328  # DEPON
+  click DEPON_BUTTON
   shown=$work/shown.png
   deadline=$(($(now_ms) + 30000))
   while :; do
@@ -412,7 +417,7 @@ dose_under() {  # LANG, user's decimal separator or "", expected dose, whether t
     [ "$(installed_version)" = "$version" ] || fail "the uninstall entry names $(installed_version) after a refused install"
     echo "a setup file run while the program runs stops and changes nothing"
   fi
-  click 976 576  # "Έξοδος"
+  click EXIT_BUTTON
   status=$(probe wait-exit "$pid" 30000 | tr -d '\r') || fail "the program did not end after Έξοδος"
   [ "$status" = 0 ] || fail "the program ended with status $status"
   if [ "$everything" = yes ]; then
