@@ -17,8 +17,9 @@ esac
 bash scripts/install-deps.sh --web
 # The browser tests' packages, as package-lock.json pins them; no browser is
 # downloaded: the tests use Debian's Chromium.
-if [[ $mode == test ]] && ! cmp -s tests/web/package-lock.json tests/web/node_modules/.package-lock.json 2>/dev/null; then
-  (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+if [[ $mode == test ]] && ! cmp -s tests/web/package-lock.json tests/web/node_modules/.installed-lock.json 2>/dev/null; then
+  (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund --loglevel=error &&
+    cp package-lock.json node_modules/.installed-lock.json)
 fi
 
 export NODE_PATH=/usr/share/nodejs  # where emcc finds Debian's acorn

@@ -33,7 +33,8 @@ export function start({ wasmBinary, serviceWorker = true } = {}) {
   // Loading starts at once, so that the module is ready by the first tap;
   // a tap before that waits for it.
   const dose = loadDose(wasmBinary ? { wasmBinary } : {});
-  dose.then(() => document.documentElement.setAttribute('data-dose-ready', ''));
+  // The moment a tap can be answered, for the benchmark (bench/web_startup.mjs).
+  dose.then(() => performance.mark('dose-ready'));
 
   const weight = $('weight');
   const doseText = $('dose');

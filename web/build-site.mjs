@@ -105,6 +105,9 @@ const siteHead = [
   '<link rel="stylesheet" href="style.css">',
   // Fetched together, not one after the other as the imports name them.
   ...['app.js', 'dose.js', 'dose_web.mjs'].map((file) => `<link rel="modulepreload" href="${file}">`),
+  // The module's own fetch of its wasm takes this response, as the
+  // credentials modes match.
+  '<link rel="preload" href="dose_web.wasm" as="fetch" crossorigin>',
   '<script type="module" src="page.js"></script>',
 ].join('\n');
 const siteCsp =
