@@ -76,16 +76,22 @@ async function tapToPaint(browser, taps) {
       const measured = page.evaluate(
         () =>
           new Promise((resolve) => {
-            // The first sign of the tap's end, whichever the browser sends first.
+            // The first sign of the tap's end, whichever the browser sends
+            // first; and when the page's own click handling starts.
             let tapEnd;
+            let clickStart;
             for (const type of ['touchend', 'pointerup', 'click']) {
               addEventListener(type, (event) => (tapEnd ??= event.timeStamp), { once: true, capture: true });
             }
+            addEventListener('click', () => (clickStart = performance.now()), { once: true, capture: true });
             const observer = new MutationObserver(() => {
               observer.disconnect();
               requestAnimationFrame(() => {
                 const channel = new MessageChannel();
-                channel.port1.onmessage = () => resolve(performance.now() - tapEnd);
+                channel.port1.onmessage = () => {
+                  const painted = performance.now();
+                  resolve({ tap: painted - tapEnd, click: painted - clickStart });
+                };
                 channel.port2.postMessage(null);
               });
             });
@@ -145,7 +151,11 @@ console.log(`|---|---|---|---|---|---|`);
 const f = median(floor);
 const p = median(possible);
 console.log(`| navigation → first paint (floor) / first dose possible (page) | ${ms(f)} | ${ms(p)} | ${(p / f).toFixed(2)}× | ≤ 1.5× | ${p / f <= 1.5 ? 'yes' : 'no'} |`);
-const t = median(taps);
-console.log(`| tap on a medicine → dose painted (${taps.length} taps) | | ${ms(t)} (slowest ${ms(Math.max(...taps))}) | ${(t / frame).toFixed(2)}× one frame | ≤ 16.7 ms | ${t <= frame ? 'yes' : 'no'} |`);
+const t = median(taps.map((tap) => tap.tap));
+const slowest = Math.max(...taps.map((tap) => tap.tap));
+console.log(`| tap on a medicine → dose painted (${taps.length} taps) | | ${ms(t)} (slowest ${ms(slowest)}) | ${(t / frame).toFixed(2)}× one frame | ≤ 16.7 ms | ${t <= frame ? 'yes' : 'no'} |`);
+// Of which Chromium's own way from the touch to the click handler is not the page's.
+const c = median(taps.map((tap) => tap.click));
+console.log(`| the page's click handler starts → dose painted | | ${ms(c)} | ${(c / frame).toFixed(2)}× one frame | | |`);
 const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
 console.log(`| first visit, every file of build/web/ gzipped | | ${kb(size.gzipped)} (${kb(size.raw)} raw) | ${(size.gzipped / (150 * 1024)).toFixed(2)}× the budget | ≤ 150 KB | ${size.gzipped <= 150 * 1024 ? 'yes' : 'no'} |`);

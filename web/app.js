@@ -5,11 +5,17 @@ import { loadDose } from './dose.js';
 
 const $ = (id) => document.getElementById(id);
 
-// The separator of the browser's language, asked at every tap: the language
-// may change while the page is open.
+// The separator of the browser's language, looked up at every tap, since the
+// language may change while the page is open; a formatter is slow to make,
+// so each language's separator is kept.
+const separators = new Map();
 function decimalSeparator() {
-  const parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
-  return parts.find((part) => part.type === 'decimal')?.value ?? '.';
+  const language = navigator.language;
+  if (!separators.has(language)) {
+    const parts = new Intl.NumberFormat(language).formatToParts(1.5);
+    separators.set(language, parts.find((part) => part.type === 'decimal')?.value ?? '.');
+  }
+  return separators.get(language);
 }
 
 function viewFromAddress() {

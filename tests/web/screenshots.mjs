@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Draws the page on a phone (390×844, scale 3) for the README: the
+// Draws the page on a phone (390×844, at scale 2 to keep the files small) for the README: the
 // calculator after 12,5 kg of DEPON, in Greek and in English. Serve build/web
-// first (scripts/web.sh does); usage: node screenshots.mjs OUT_DIR [URL]
+// first (scripts/web.sh does); usage: node tests/web/screenshots.mjs docs [URL]
 import { chromium } from '@playwright/test';
 
 import { chromiumLaunchOptions } from './support.js';
@@ -12,7 +12,7 @@ for (const [locale, name] of [['el-GR', 'web-phone-greek'], ['en-US', 'web-phone
   const context = await browser.newContext({
     locale,
     viewport: { width: 390, height: 844 },
-    deviceScaleFactor: 3,
+    deviceScaleFactor: 2,
     isMobile: true,
     hasTouch: true,
     serviceWorkers: 'block',
@@ -25,10 +25,6 @@ for (const [locale, name] of [['el-GR', 'web-phone-greek'], ['en-US', 'web-phone
   await page.locator('#weight').blur();
   await page.evaluate(() => window.scrollTo(0, 0));
   await page.screenshot({ path: `${outDir}/${name}.png` });
-  for (const view of ['welcome', 'credits']) {
-    await page.goto(`${url}#${view}`);
-    await page.screenshot({ path: `${outDir}/${name}-${view}.png`, fullPage: true });
-  }
   await context.close();
 }
 await browser.close();
