@@ -7,7 +7,7 @@ import { chromiumLaunchOptions, sitePort } from './support.js';
 
 export default defineConfig({
   testDir: '.',
-  testMatch: '*.spec.js',
+  testMatch: '*.test.js',
   forbidOnly: true,
   retries: 0,
   workers: 2,
