@@ -3,6 +3,9 @@
 
 #include <charconv>
 #include <cstdint>
+#ifndef __cpp_lib_to_chars
+#include <cstdlib>
+#endif
 #include <limits>
 #include <string>
 #include <system_error>
@@ -96,14 +99,22 @@ Weight ReadWeight(std::string_view text) {
   if (magnitude > kAboveDoubleRange) return NarrowToSingle(infinity);
   if (magnitude < kBelowDoubleRange) return static_cast<float>(zero);
 
-  // from_chars rounds correctly and ignores the locale.
   digits.push_back('e');
   digits += std::to_string(scale);
+#ifdef __cpp_lib_to_chars
+  // from_chars rounds correctly and ignores the locale.
   double value = 0.0;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
   if (error == std::errc::result_out_of_range) {
     value = magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
   }
+#else
+  // Where the library has no floating-point from_chars (libc++ before 14, as
+  // in Emscripten 3.1): strtod rounds correctly too, and there the C
+  // library's point is always ".". Out of range it gives an infinity, or a
+  // value that narrows to zero, as the branch above does.
+  const double value = std::strtod(digits.c_str(), nullptr);
+#endif
   return NarrowToSingle(negative ? -value : value);
 }
 

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what building, running and testing need on Debian 12, as root,
-# and with --windows what building for Windows needs too; with --only
-# PACKAGE..., just those packages. Idempotent, and silent when nothing is
-# missing.
+# and with --windows (or --web) what building for Windows (or the web
+# edition) needs too; with --only PACKAGE..., just those packages.
+# Idempotent, and silent when nothing is missing.
 set -euo pipefail
 
 packages=(
@@ -45,6 +45,18 @@ if [[ ${1:-} == --windows ]]; then
     nsis icoutils osslsigncode openssl
     wine wine64 imagemagick
   )
+fi
+
+# With --web: what the web edition needs (scripts/web.sh): the compiler to
+# WebAssembly, Node to run its tests and build the site, the icon renderer,
+# and the browser the tests drive.
+if [[ ${1:-} == --web ]]; then
+  packages+=(emscripten librsvg2-bin chromium)
+  # A Node that brings its own npm (as NodeSource's does) stands in for
+  # Debian's two packages.
+  if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+    packages+=(nodejs npm)
+  fi
 fi
 
 missing=()

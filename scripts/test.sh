@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, then builds and runs every test: the developer
 # build, the sanitizer build with its short fuzz run, a plain Clang build
-# (built only, so that it keeps linking), and the package install test.
-# About 12 minutes on 2 cores.
+# (built only, so that it keeps linking), the web edition (its dose tests
+# under Node, its browser tests in Chromium) and the package install test.
+# About 16 minutes on 2 cores.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -14,6 +15,9 @@ for workflow in dev asan clang; do
   echo "== $workflow"
   cmake --workflow --preset "$workflow" || status=1
 done
+
+echo "== the web edition: the dose code under Node, then the page in Chromium"
+bash scripts/web.sh --test || status=1
 
 echo "== the Debian package: lintian, install into a throwaway Debian 12, start, purge"
 bash scripts/package-install-test.sh || status=1

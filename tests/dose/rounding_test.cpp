@@ -7,10 +7,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 namespace {
 
@@ -19,10 +22,17 @@ namespace {
 template <typename T>
 T DecimalOracle(T value, int places) {
   std::array<char, 1200> buffer{};
+#ifdef __cpp_lib_to_chars
   const auto end =
       std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed,
                     1100)  // more than enough for an exact expansion
           .ptr;
+#else
+  // libc++ before 14 (Emscripten 3.1) has no floating-point to_chars; its C
+  // library's printf writes the exact expansion too.
+  char* const end =
+      buffer.data() + std::snprintf(buffer.data(), buffer.size(), "%.1100f", static_cast<double>(value));
+#endif
   std::string text(buffer.data(), end);
   const bool negative = text.front() == '-';
   if (negative) text.erase(0, 1);
@@ -45,7 +55,15 @@ T DecimalOracle(T value, int places) {
   const std::size_t whole = kept.size() - static_cast<std::size_t>(places);
   kept = kept.substr(0, whole) + "." + kept.substr(whole);
   T result{};
+#ifdef __cpp_lib_to_chars
   std::from_chars(kept.data(), kept.data() + kept.size(), result);
+#else
+  if constexpr (std::is_same_v<T, float>) {
+    result = std::strtof(kept.c_str(), nullptr);
+  } else {
+    result = std::strtod(kept.c_str(), nullptr);
+  }
+#endif
   return negative ? -result : result;
 }
 

@@ -1,0 +1,161 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The web edition's speed against a floor page (one Greek label), both served
+// by web/serve.mjs, in Debian's Chromium on the phone profile with the CPU
+// throttled 4×: navigation → first dose possible against the floor's first
+// paint, tap on a medicine → dose painted against one frame, and the size of
+// build/web/ gzipped. Prints medians and ratios; run by bench/web_startup.sh.
+import { readdirSync, readFileSync, statSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { join } from 'node:path';
+import { gzipSync } from 'node:zlib';
+
+const [root, siteUrl, floorUrl, roundsText = '15'] = process.argv.slice(2);
+const rounds = Number(roundsText);
+const require = createRequire(join(root, 'tests', 'web', 'package.json'));
+const { chromium } = require('@playwright/test');
+const { chromiumLaunchOptions } = await import(join(root, 'tests', 'web', 'support.js'));
+
+const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true, locale: 'el-GR' };
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+};
+
+// A fresh context each time: a first visit, nothing cached.
+async function withThrottledPage(browser, use) {
+  const context = await browser.newContext({ ...phone, serviceWorkers: 'block' });
+  const page = await context.newPage();
+  const session = await context.newCDPSession(page);
+  await session.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  try {
+    return await use(page);
+  } finally {
+    await context.close();
+  }
+}
+
+const firstPaint = () =>
+  new Promise((resolve) => {
+    const seen = () => performance.getEntriesByName('first-paint')[0]?.startTime;
+    if (seen() !== undefined) resolve(seen());
+    else new PerformanceObserver(() => seen() !== undefined && resolve(seen())).observe({ type: 'paint', buffered: true });
+  });
+
+async function floorPaint(browser) {
+  return withThrottledPage(browser, async (page) => {
+    await page.goto(floorUrl);
+    return page.evaluate(firstPaint);
+  });
+}
+
+// The first dose is possible once the calculator's buttons are painted and
+// the dose module is ready, whichever comes last.
+async function pageDosePossible(browser) {
+  return withThrottledPage(browser, async (page) => {
+    await page.goto(`${siteUrl}#calculator`);
+    await page.waitForFunction(() => performance.getEntriesByName('dose-ready').length > 0);
+    const painted = await page.evaluate(firstPaint);
+    const ready = await page.evaluate(() => performance.getEntriesByName('dose-ready')[0].startTime);
+    return Math.max(painted, ready);
+  });
+}
+
+// From the end of the tap to the frame after the dose changed: the
+// callback of the next animation frame runs just before that frame is
+// painted, and a message posted from it arrives once it has been.
+async function tapToPaint(browser, taps) {
+  return withThrottledPage(browser, async (page) => {
+    await page.goto(`${siteUrl}#calculator`);
+    await page.waitForFunction(() => performance.getEntriesByName('dose-ready').length > 0);
+    await page.locator('#weight').fill('12,5');
+    await page.locator('#weight').blur();
+    const times = [];
+    for (let i = 0; i < taps; ++i) {
+      await page.evaluate(() => (document.getElementById('dose').textContent = ''));
+      const measured = page.evaluate(
+        () =>
+          new Promise((resolve) => {
+            // The first sign of the tap's end, whichever the browser sends
+            // first; and when the page's own click handling starts.
+            let tapEnd;
+            let clickStart;
+            for (const type of ['touchend', 'pointerup', 'click']) {
+              addEventListener(type, (event) => (tapEnd ??= event.timeStamp), { once: true, capture: true });
+            }
+            addEventListener('click', () => (clickStart = performance.now()), { once: true, capture: true });
+            const observer = new MutationObserver(() => {
+              observer.disconnect();
+              requestAnimationFrame(() => {
+                const channel = new MessageChannel();
+                channel.port1.onmessage = () => {
+                  const painted = performance.now();
+                  resolve({ tap: painted - tapEnd, click: painted - clickStart });
+                };
+                channel.port2.postMessage(null);
+              });
+            });
+            observer.observe(document.getElementById('dose'), { childList: true, characterData: true, subtree: true });
+          }),
+      );
+      await page.locator(`[data-medicine="${i % 6}"]`).tap();
+      times.push(await measured);
+    }
+    return times;
+  });
+}
+
+function siteSize() {
+  let raw = 0;
+  let gzipped = 0;
+  const walk = (dir) => {
+    for (const name of readdirSync(dir)) {
+      const path = join(dir, name);
+      if (statSync(path).isDirectory()) walk(path);
+      else {
+        const content = readFileSync(path);
+        raw += content.length;
+        gzipped += gzipSync(content, { level: 9 }).length;
+      }
+    }
+  };
+  walk(join(root, 'build', 'web'));
+  return { raw, gzipped };
+}
+
+const browser = await chromium.launch(chromiumLaunchOptions);
+// One unmeasured load of each warms the server and the disk cache.
+await floorPaint(browser);
+await pageDosePossible(browser);
+const floor = [];
+const possible = [];
+for (let round = 0; round < rounds; ++round) {
+  // The order alternates, so that neither always follows the other.
+  if (round % 2) {
+    possible.push(await pageDosePossible(browser));
+    floor.push(await floorPaint(browser));
+  } else {
+    floor.push(await floorPaint(browser));
+    possible.push(await pageDosePossible(browser));
+  }
+}
+const taps = await tapToPaint(browser, 6 * rounds);
+await browser.close();
+
+const size = siteSize();
+const frame = 1000 / 60;
+const ms = (value) => `${value.toFixed(1)} ms`;
+console.log(`Phone profile (390×844, scale 3, touch), CPU throttled 4×, ${rounds} rounds, medians:`);
+console.log(`| from → to | floor | this page | ratio | target | met |`);
+console.log(`|---|---|---|---|---|---|`);
+const f = median(floor);
+const p = median(possible);
+console.log(`| navigation → first paint (floor) / first dose possible (page) | ${ms(f)} | ${ms(p)} | ${(p / f).toFixed(2)}× | ≤ 1.5× | ${p / f <= 1.5 ? 'yes' : 'no'} |`);
+const t = median(taps.map((tap) => tap.tap));
+const slowest = Math.max(...taps.map((tap) => tap.tap));
+console.log(`| tap on a medicine → dose painted (${taps.length} taps) | | ${ms(t)} (slowest ${ms(slowest)}) | ${(t / frame).toFixed(2)}× one frame | ≤ 16.7 ms | ${t <= frame ? 'yes' : 'no'} |`);
+// Of which Chromium's own way from the touch to the click handler is not the page's.
+const c = median(taps.map((tap) => tap.click));
+console.log(`| the page's click handler starts → dose painted | | ${ms(c)} | ${(c / frame).toFixed(2)}× one frame | | |`);
+const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
+console.log(`| first visit, every file of build/web/ gzipped | | ${kb(size.gzipped)} (${kb(size.raw)} raw) | ${(size.gzipped / (150 * 1024)).toFixed(2)}× the budget | ≤ 150 KB | ${size.gzipped <= 150 * 1024 ? 'yes' : 'no'} |`);

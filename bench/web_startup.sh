@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The web edition's start-up and tap benchmark against a floor page, in
+# Chromium on a throttled phone profile; about 2 minutes (add a round count).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+rounds=${1:-15}
+bash scripts/web.sh --build >/dev/null
+if ! cmp -s tests/web/package-lock.json tests/web/node_modules/.installed-lock.json 2>/dev/null; then
+  (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund --loglevel=error &&
+    cp package-lock.json node_modules/.installed-lock.json)
+fi
+
+# The floor: one Greek label, served the same way from a folder of its own.
+floor=build/web-floor
+mkdir -p "$floor"
+cat >"$floor/index.html" <<'HTML'
+<!doctype html>
+<html lang="el"><head><meta charset="utf-8"><meta name="viewport" content="width=device-width, initial-scale=1">
+<title>Δοσολογία</title></head><body><p>Δοσολογία φαρμάκων για παιδιά</p></body></html>
+HTML
+
+node web/serve.mjs --root=build/web --port=8082 >/dev/null &
+site=$!
+node web/serve.mjs --root="$floor" --port=8083 >/dev/null &
+floor_server=$!
+trap 'kill $site $floor_server' EXIT
+for port in 8082 8083; do
+  until curl -sf -o /dev/null "http://127.0.0.1:$port/"; do sleep 0.1; done
+done
+node bench/web_startup.mjs "$PWD" http://127.0.0.1:8082/ http://127.0.0.1:8083/ "$rounds"

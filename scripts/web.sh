@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds the web edition into build/web/ and serves it on http://127.0.0.1:8080
+# until stopped; --build only builds, --test also runs its browser tests.
+# About 2 minutes the first time (the dose tests under Node included), seconds after.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+mode=serve
+case ${1:-} in
+  --build) mode=build ;;
+  --test) mode=test ;;
+  '') ;;
+  *) echo "usage: bash scripts/web.sh [--build | --test]" >&2; exit 2 ;;
+esac
+
+bash scripts/install-deps.sh --web
+# The browser tests' packages, as package-lock.json pins them; no browser is
+# downloaded: the tests use Debian's Chromium.
+if [[ $mode == test ]] && ! cmp -s tests/web/package-lock.json tests/web/node_modules/.installed-lock.json 2>/dev/null; then
+  (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund --loglevel=error &&
+    cp package-lock.json node_modules/.installed-lock.json)
+fi
+
+export NODE_PATH=/usr/share/nodejs  # where emcc finds Debian's acorn
+cmake --preset wasm >/dev/null
+cmake --build --preset wasm
+
+case $mode in
+  build) ;;
+  test)
+    # The dose code's own tests under Node need the native dose-table to
+    # compare with (the dev preset).
+    [[ -x build/dev/tools/dose-table ]] || { cmake --preset dev >/dev/null && cmake --build --preset dev --target dose-table; }
+    status=0
+    ctest --preset wasm || status=1
+    (cd tests/web && DOSE_TABLE="$PWD/../../build/dev/tools/dose-table" npx playwright test) || status=1
+    exit $status
+    ;;
+  serve) exec node web/serve.mjs --root=build/web --port=8080 ;;
+esac

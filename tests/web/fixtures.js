@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Every browser test runs with these checks around it: no request leaves the
+// page's origin (a saved file may read only itself and data: addresses), and
+// the page reports no error, a refused Content-Security-Policy included.
+import { execFileSync } from 'node:child_process';
+import { join } from 'node:path';
+
+import { test as base, expect } from '@playwright/test';
+
+import { root, siteDir } from './support.js';
+
+export { expect };
+
+export const test = base.extend({
+  guarded: [
+    async ({ context, baseURL }, use) => {
+      const requests = [];
+      const errors = [];
+      context.on('request', (request) => requests.push(request.url()));
+      context.on('weberror', (error) => errors.push(String(error.error())));
+      context.on('console', (message) => {
+        if (message.type() === 'error') errors.push(message.text());
+      });
+      await use();
+      const origin = new URL(baseURL).origin;
+      const foreign = requests.filter((address) => {
+        const url = new URL(address);
+        if (url.protocol === 'data:' || url.protocol === 'blob:') return false;
+        if (url.protocol === 'file:') return !decodeURIComponent(url.pathname).startsWith(siteDir);
+        return url.origin !== origin;
+      });
+      expect(foreign, 'requests that left the origin').toEqual([]);
+      expect(errors, 'errors the page reported').toEqual([]);
+    },
+    { auto: true },
+  ],
+});
+
+// The doses the desktop shows for the typed weights, from the native
+// dose-table: one row per weight, the weight as read then the six doses.
+export function nativeDoseTable(weights, separator) {
+  const tool = process.env.DOSE_TABLE ?? join(root, 'build', 'dev', 'tools', 'dose-table');
+  const output = execFileSync(tool, [`--decimal-separator=${separator}`], { input: `${weights.join('\n')}\n` });
+  return output.toString().trimEnd().split('\n').map((line) => line.split('\t'));
+}
+
+// Taps on a touch screen, clicks elsewhere.
+export async function press(locator, testInfo) {
+  if (testInfo.project.use.hasTouch) await locator.tap();
+  else await locator.click();
+}
+
+export async function openCalculator(page, testInfo) {
+  await page.goto('./');
+  await press(page.locator('.enter'), testInfo);
+  await expect(page.locator('#calculator')).toBeVisible();
+}

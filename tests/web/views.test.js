@@ -1,0 +1,201 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The three views: moving between them, what axe finds, sizes on small and
+// large screens and at twice the text size, the keyboard, what is stored,
+// offline use, installability and the saved single file.
+import { readFileSync, statSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { join } from 'node:path';
+
+import { chromium } from '@playwright/test';
+
+import { expect, nativeDoseTable, openCalculator, press, test } from './fixtures.js';
+import { chromiumLaunchOptions, siteDir, texts } from './support.js';
+
+const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+
+// Each view as a parent reaches it; the calculator with a dose and a message.
+const views = {
+  welcome: async (page) => page.goto('./'),
+  calculator: async (page, testInfo) => {
+    await openCalculator(page, testInfo);
+    await page.locator('#weight').fill('10');
+    await press(page.locator('[data-medicine="0"]'), testInfo);
+    await expect(page.locator('#dose')).toHaveText('6,25');
+  },
+  credits: async (page, testInfo) => {
+    await page.goto('./');
+    await press(page.locator('.to-credits'), testInfo);
+    await expect(page.locator('#credits')).toBeVisible();
+  },
+};
+
+// What would clip or be hard to use in the view shown: a page wider than the
+// screen, an element past its right edge or cut by its box, a control
+// smaller than 44 × 44 CSS px, text under 16 px.
+function layoutFaults() {
+  const faults = [];
+  const width = document.documentElement.clientWidth;
+  if (document.documentElement.scrollWidth > width) faults.push(`page ${document.documentElement.scrollWidth} px wide`);
+  const view = document.querySelector('.view:not([hidden])');
+  for (const element of view.querySelectorAll('*')) {
+    if (element.closest('.visually-hidden')) continue;
+    const box = element.getBoundingClientRect();
+    const name = `${element.tagName.toLowerCase()}${element.id ? `#${element.id}` : ''}.${element.className}`;
+    if (box.right > width + 0.5) faults.push(`${name} ends at ${box.right} px`);
+    const style = getComputedStyle(element);
+    if (style.overflowX !== 'visible' && element.scrollWidth > element.clientWidth + 1) faults.push(`${name} clips its text`);
+    if (element.matches('button, a, input') && (box.width < 44 || box.height < 44)) faults.push(`${name} is ${box.width}×${box.height}`);
+    const hasText = [...element.childNodes].some((node) => node.nodeType === Node.TEXT_NODE && node.textContent.trim());
+    if (hasText && Number.parseFloat(style.fontSize) < 16) faults.push(`${name} text is ${style.fontSize}`);
+  }
+  return faults;
+}
+
+for (const [name, open] of Object.entries(views)) {
+  test(`${name}: axe finds nothing, and nothing clips, at 100 % and 200 % text`, async ({ page }, testInfo) => {
+    await open(page, testInfo);
+    await page.evaluate(axeSource);
+    const violations = await page.evaluate(async () => {
+      const results = await window.axe.run(document);
+      return results.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+    });
+    expect(violations).toEqual([]);
+    expect(await page.evaluate(layoutFaults)).toEqual([]);
+    // Twice the text size, as a browser's text zoom sets it: every size is in rem.
+    await page.evaluate(() => {
+      document.documentElement.style.fontSize = '200%';
+    });
+    expect(await page.evaluate(layoutFaults)).toEqual([]);
+    await page.screenshot({ path: testInfo.outputPath(`${name}-200.png`), fullPage: true });
+  });
+}
+
+test('the keyboard follows the reading order and every focus is visible', async ({ page }, testInfo) => {
+  await views.calculator(page, testInfo);
+  await page.locator('#calculator-title').focus();
+  const stops = [];
+  for (let i = 0; i < 9; ++i) {
+    await page.keyboard.press('Tab');
+    stops.push(
+      await page.evaluate(() => {
+        const element = document.activeElement;
+        const box = element.getBoundingClientRect();
+        const style = getComputedStyle(element);
+        return {
+          name: element.id || element.className,
+          top: box.top + scrollY,
+          left: box.left,
+          outline: style.outlineStyle !== 'none' && Number.parseFloat(style.outlineWidth) >= 2,
+        };
+      }),
+    );
+  }
+  // weight, Ξανά, six medicines, Aρχική.
+  expect(stops.map((stop) => stop.name)).toEqual(['weight', 'clear', ...Array(6).fill('medicine'), 'home']);
+  for (let i = 0; i < 9; ++i) expect(stops[i].outline, stops[i].name).toBe(true);
+  for (let i = 1; i < 9; ++i) {
+    const [before, after] = [stops[i - 1], stops[i]];
+    const sameRow = Math.abs(after.top - before.top) < 8;
+    expect(sameRow ? after.left > before.left : after.top > before.top, `${before.name} → ${after.name}`).toBe(true);
+  }
+});
+
+test('credits name the makers with a link to their site, and lead back', async ({ page }, testInfo) => {
+  await views.credits(page, testInfo);
+  await expect(page.locator('.students')).toHaveText(texts.Form3.Label1);
+  await expect(page.locator('.teacher')).toHaveText(texts.Form3.Label2);
+  await expect(page.locator('.school')).toHaveText(texts.Form3.Label4);
+  const site = page.locator('a.site');
+  await expect(site).toHaveText(texts.Form3.Command1);
+  await expect(site).toHaveAttribute('href', texts.page.siteAddress);
+  await expect(site).toBeFocused();
+  await expect(page).toHaveTitle(texts.Form3.windowTitle);
+  await press(page.locator('#credits .home'), testInfo);
+  await expect(page.locator('#welcome')).toBeVisible();
+  await expect(page.locator('#credits')).toBeHidden();
+  // The phone's back button also leaves the calculator.
+  await press(page.locator('.enter'), testInfo);
+  await expect(page.locator('#calculator')).toBeVisible();
+  await page.goBack();
+  await expect(page.locator('#welcome')).toBeVisible();
+});
+
+test('nothing typed is stored: no cookie, no storage, only the site in the cache', async ({ page, context }, testInfo) => {
+  await views.calculator(page, testInfo);
+  await page.locator('#weight').fill('12,5');
+  await press(page.locator('[data-medicine="2"]'), testInfo);
+  await expect(page.locator('#dose')).toHaveText('6,25');
+  expect(await context.cookies()).toEqual([]);
+  const stored = await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    const cached = [];
+    for (const key of await caches.keys()) {
+      for (const request of await (await caches.open(key)).keys()) cached.push(new URL(request.url).pathname);
+    }
+    return {
+      cookie: document.cookie,
+      local: localStorage.length,
+      session: sessionStorage.length,
+      databases: (await indexedDB.databases()).length,
+      cached,
+    };
+  });
+  expect(stored).toMatchObject({ cookie: '', local: 0, session: 0, databases: 0 });
+  for (const path of stored.cached) {
+    expect(path === '/' || statSync(join(siteDir, path)).isFile(), path).toBe(true);
+  }
+});
+
+test('after one visit the page opens and calculates offline', async ({ page, context }, testInfo) => {
+  await page.goto('./');
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+  await context.setOffline(true);
+  await page.reload();
+  await openCalculator(page, testInfo);
+  await page.locator('#weight').fill('10');
+  await press(page.locator('[data-medicine="0"]'), testInfo);
+  await expect(page.locator('#dose')).toHaveText('6,25');
+  await context.setOffline(false);
+});
+
+test('Chromium finds the site installable', async ({ baseURL }, testInfo) => {
+  test.skip(testInfo.project.name !== 'desktop', 'the manifest is the same on every screen');
+  // Chromium installs nothing from a private window: a profile of the test's own.
+  const context = await chromium.launchPersistentContext(testInfo.outputPath('profile'), {
+    ...chromiumLaunchOptions,
+    baseURL,
+  });
+  try {
+    const page = await context.newPage();
+    await page.goto('./');
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    const session = await context.newCDPSession(page);
+    const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
+    expect(installabilityErrors).toEqual([]);
+    const manifest = await (await page.request.get('manifest.webmanifest')).json();
+    expect(manifest.name).toBe(texts.page.name);
+    expect(manifest.icons.map((icon) => `${icon.sizes} ${icon.purpose}`)).toEqual([
+      '192x192 any',
+      '512x512 any',
+      '512x512 maskable',
+    ]);
+  } finally {
+    await context.close();
+  }
+});
+
+test('dosologia.html works from a saved file, on its own', async ({ page }, testInfo) => {
+  const file = join(siteDir, 'dosologia.html');
+  expect(statSync(file).size).toBeLessThanOrEqual(200 * 1024);
+  const [[, , panadol]] = nativeDoseTable(['12.5'], ',');
+  await page.goto(`file://${file}`);
+  await press(page.locator('.enter'), testInfo);
+  await page.locator('#weight').fill('12,5');
+  await press(page.locator('[data-medicine="1"]'), testInfo);
+  await expect(page.locator('#dose')).toHaveText(panadol);
+  await expect(page.locator('#weight-read')).toHaveText('για 12,5 κιλά');
+  // Every picture is drawn.
+  for (const image of await page.locator('img').all()) {
+    expect(await image.evaluate((img) => img.complete && img.naturalWidth > 0)).toBe(true);
+  }
+});

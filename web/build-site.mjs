@@ -1,0 +1,190 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Assembles the web edition: the page from its template and texts, the dose
+// module, the pictures, the icons (rendered from assets/icon.svg), the
+// manifest, the service worker with its versioned list of files, and the
+// self-contained dosologia.html. Run by the wasm preset's build (web/CMakeLists.txt).
+import { execFileSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
+import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+
+const args = Object.fromEntries(
+  process.argv.slice(2).map((arg) => {
+    const [key, ...value] = arg.replace(/^--/, '').split('=');
+    return [key, value.join('=')];
+  }),
+);
+for (const key of ['source', 'texts', 'module', 'assets', 'rsvg-convert', 'out']) {
+  if (!args[key]) throw new Error(`build-site: --${key}= is missing`);
+}
+const source = (name) => readFileSync(join(args.source, name), 'utf8');
+const texts = JSON.parse(readFileSync(args.texts, 'utf8'));
+const out = args.out;
+const moduleJs = readFileSync(args.module, 'utf8');
+const moduleWasm = readFileSync(args.module.replace(/\.mjs$/, '.wasm'));
+
+// The icon's own tile colour.
+const themeColour = '#1e8e7d';
+
+// Pictures, without comments and the blanks between elements.
+const pictureNames = ['pouring', 'doctor', ...texts.medicines.map((medicine) => medicine.picture)];
+const pictures = new Map(
+  pictureNames.map((name) => {
+    const svg = readFileSync(join(args.assets, `${name}.svg`), 'utf8')
+      .replace(/<!--[\s\S]*?-->/g, '')
+      .replace(/>\s+</g, '><')
+      .replace(/\s+/g, ' ')
+      .trim();
+    const [, width, height] = svg.match(/<svg[^>]*\swidth="(\d+)"[^>]*\sheight="(\d+)"/);
+    return [name, { svg, width, height }];
+  }),
+);
+
+const escapeHtml = (text) =>
+  text.replace(/[&<>"]/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[c]);
+
+function text(key) {
+  const dot = key.indexOf('.');
+  const value = texts[key.slice(0, dot)]?.[key.slice(dot + 1)];
+  if (typeof value !== 'string') throw new Error(`build-site: no text ${key}`);
+  return value;
+}
+
+// Fills {{key}}: a text (escaped), {{picture:name}}, or one of `raw`.
+function fill(template, raw, pictureSource) {
+  return template.replace(/\{\{([^}]+)\}\}/g, (_, key) => {
+    if (key in raw) return raw[key];
+    if (key.startsWith('picture:')) return pictureSource(key.slice('picture:'.length));
+    return escapeHtml(text(key));
+  });
+}
+
+// The six buttons in dose::Medicine's order, which the index passes to C++.
+function medicineButtons(pictureSource) {
+  return texts.medicines
+    .map((medicine, index) => {
+      const { width, height } = pictures.get(medicine.picture);
+      const face = medicine.face ? ` data-face="${medicine.face}"` : '';
+      return (
+        `    <li><button type="button" class="medicine" data-medicine="${index}"${face}>` +
+        `<img src="${pictureSource(medicine.picture)}" alt="" width="${width}" height="${height}">` +
+        `<span>${escapeHtml(text(`Form2.${medicine.button}`))}</span></button></li>`
+      );
+    })
+    .join('\n');
+}
+
+function page(raw, pictureSource) {
+  const template = source('index.html').replace(/<!--[\s\S]*?-->\n/g, '');
+  return fill(template, { ...raw, medicineButtons: medicineButtons(pictureSource), themeColour }, pictureSource);
+}
+
+rmSync(out, { recursive: true, force: true });
+mkdirSync(join(out, 'pictures'), { recursive: true });
+const write = (name, content) => writeFileSync(join(out, name), content);
+
+// Icons: 192 and 512 as drawn, and a maskable one whose drawing keeps to the
+// safe circle on a full tile.
+const iconSvg = readFileSync(join(args.assets, 'icon.svg'), 'utf8').replace(/<!--[\s\S]*?-->/g, '');
+const maskableSvg =
+  `<svg xmlns="http://www.w3.org/2000/svg" width="512" height="512" viewBox="0 0 512 512">` +
+  `<rect width="512" height="512" fill="${themeColour}"/>` +
+  iconSvg.replace(/<svg[^>]*>/, '<svg x="76" y="76" width="360" height="360" viewBox="0 0 256 256">') +
+  `</svg>`;
+const render = (svg, size, name) =>
+  write(name, execFileSync(args['rsvg-convert'], ['-w', String(size), '-h', String(size), '-f', 'png'], { input: svg }));
+render(iconSvg, 192, 'icon-192.png');
+render(iconSvg, 512, 'icon-512.png');
+render(maskableSvg, 512, 'icon-maskable-512.png');
+
+// The site.
+const siteHead = [
+  '<link rel="manifest" href="manifest.webmanifest">',
+  '<link rel="icon" href="icon-192.png">',
+  '<link rel="apple-touch-icon" href="icon-192.png">',
+  '<link rel="stylesheet" href="style.css">',
+  // Fetched together, not one after the other as the imports name them.
+  ...['app.js', 'dose.js', 'dose_web.mjs'].map((file) => `<link rel="modulepreload" href="${file}">`),
+  // The module's own fetch of its wasm takes this response, as the
+  // credentials modes match.
+  '<link rel="preload" href="dose_web.wasm" as="fetch" crossorigin>',
+  '<script type="module" src="page.js"></script>',
+].join('\n');
+const siteCsp =
+  "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; img-src 'self'; " +
+  "object-src 'none'; base-uri 'none'; form-action 'none'";
+write('index.html', page({ csp: siteCsp, head: siteHead }, (name) => `pictures/${name}.svg`));
+for (const file of ['style.css', 'page.js', 'app.js', 'dose.js']) write(file, source(file));
+write('dose_web.mjs', moduleJs);
+write('dose_web.wasm', moduleWasm);
+for (const [name, { svg }] of pictures) write(`pictures/${name}.svg`, svg);
+write(
+  'manifest.webmanifest',
+  `${JSON.stringify(
+    {
+      name: texts.page.name,
+      short_name: texts.page.shortName,
+      description: text('Form1.Label2'),
+      lang: 'el',
+      dir: 'ltr',
+      start_url: './',
+      scope: './',
+      display: 'standalone',
+      background_color: '#e0e0e0',
+      theme_color: themeColour,
+      icons: [
+        { src: 'icon-192.png', sizes: '192x192', type: 'image/png', purpose: 'any' },
+        { src: 'icon-512.png', sizes: '512x512', type: 'image/png', purpose: 'any' },
+        { src: 'icon-maskable-512.png', sizes: '512x512', type: 'image/png', purpose: 'maskable' },
+      ],
+    },
+    null,
+    2,
+  )}\n`,
+);
+
+// The service worker keeps every file but itself and the single file; its
+// version is a hash of them, so that any change replaces the cache.
+const cached = [
+  'index.html', 'style.css', 'page.js', 'app.js', 'dose.js', 'dose_web.mjs', 'dose_web.wasm',
+  'manifest.webmanifest', 'icon-192.png', 'icon-512.png', 'icon-maskable-512.png',
+  ...[...pictures.keys()].map((name) => `pictures/${name}.svg`),
+];
+const version = createHash('sha256');
+for (const file of cached) version.update(file).update(readFileSync(join(out, file)));
+write(
+  'sw.js',
+  source('sw.js')
+    .replace('{{version}}', version.digest('hex').slice(0, 16))
+    .replace('{{files}}', JSON.stringify(['./', ...cached])),
+);
+
+// dosologia.html: one file that works when opened from a disk. Modules
+// cannot be imported there, so the page's modules are joined into one inline
+// script; the wasm and the pictures are inside as base64.
+const withoutModuleSyntax = (code) =>
+  code
+    .replace(/^import .* from .*;\n/gm, '')
+    .replace(/^export default \w+;\n?/gm, '')
+    .replace(/^export (async )?function/gm, '$1function');
+const script = [
+  withoutModuleSyntax(moduleJs),
+  withoutModuleSyntax(source('dose.js')),
+  withoutModuleSyntax(source('app.js')),
+  `start({ wasmBinary: Uint8Array.from(atob('${moduleWasm.toString('base64')}'), (c) => c.charCodeAt(0)), serviceWorker: false });`,
+].join('\n');
+if (/<\/script/i.test(script)) throw new Error('build-site: the inline script would end early');
+const style = source('style.css');
+const sha256 = (content) => `'sha256-${createHash('sha256').update(content).digest('base64')}'`;
+const singleCsp =
+  `default-src 'none'; script-src ${sha256(script)} 'wasm-unsafe-eval'; style-src ${sha256(style)}; ` +
+  "img-src data:; object-src 'none'; base-uri 'none'; form-action 'none'";
+const dataUri = (svg) => `data:image/svg+xml;base64,${Buffer.from(svg).toString('base64')}`;
+const singleHead = [
+  `<link rel="icon" href="${dataUri(iconSvg.replace(/>\s+</g, '><').trim())}">`,
+  `<style>${style}</style>`,
+  `<script type="module">${script}</script>`,
+].join('\n');
+write('dosologia.html', page({ csp: singleCsp, head: singleHead }, (name) => dataUri(pictures.get(name).svg)));
+
+console.log(`build-site: ${out} (${cached.length} files cached, dosologia.html ${readFileSync(join(out, 'dosologia.html')).length} bytes)`);
