@@ -13,6 +13,7 @@
 
 #include "gui/calculator_window.h"
 #include "gui/picture_button.h"
+#include "platform/screen_reader.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
@@ -21,7 +22,8 @@ int main(int argc, char* argv[]) {
     QTextStream(stderr) << "usage: dose_label_reference WEIGHT OUTPUT.png\n";
     return 2;
   }
-  gui::CalculatorWindow calculator;
+  platform::SystemScreenReaderAnnouncer announcer;  // as the program speaks, which changes no pixel
+  gui::CalculatorWindow calculator(announcer);
   // Shown as the program shows it, so that it is laid out and drawn the same way.
   calculator.show();
   calculator.weight_box()->setText(arguments.at(1));
