@@ -16,6 +16,8 @@ if [ ! -f "$WINEPREFIX/.dosologia-ready" ]; then
   if [ ! -f "$WINEPREFIX/.dosologia-ready" ]; then
     rm -rf "$WINEPREFIX"
     wineboot --init >/dev/null 2>&1
+    # Debian's Wine makes a Windows 7 by default; the program is for Windows 10 and later.
+    wine winecfg /v win10 >/dev/null 2>&1
     wineserver --wait
     touch "$WINEPREFIX/.dosologia-ready"
   fi

@@ -120,6 +120,8 @@ mkdir -p "$WINEPREFIX"
 wineserver -p
 started=$(now_ms)
 wineboot -i >>"$work/wine.log" 2>&1 || fail "wineboot could not make the prefix"
+# Debian's Wine makes a Windows 7 by default; the program is for Windows 10 and later.
+wine winecfg /v win10 >>"$work/wine.log" 2>&1 || fail "Wine's Windows version could not be set"
 echo "prefix made in $(($(now_ms) - started)) ms"
 drive_listing >"$work/files.before"
 registry_keys >"$work/keys.before" || fail "reg export HKCU did not work"
