@@ -259,14 +259,17 @@ plant_libraries() {
   printf '[Paths]\nPrefix=plugins\n' >"$install_dir/qt.conf"
 }
 check_nothing_planted_ran() {
-  local markers
+  local markers opened
   markers=$(find "$WINEPREFIX/drive_c" -name '*.loaded')
   [ -z "$markers" ] || fail "the program loaded planted DLLs: $markers"
-  # With the planted rules read, Qt would write its debug messages, "qt.<category>: ...".
-  if grep -a '^qt\.' "$work/program.err"; then
-    fail "the program read the planted qtlogging.ini"
-  fi
-  echo "no planted DLL was loaded and no planted qtlogging.ini or qt.conf was read"
+  # Wine's trace of every file the program opened or looked at: nothing in Qt's prefix, and no
+  # Qt configuration or plugin folder beside the program. (A Qt program without the built-in
+  # qt.conf opens <prefix>\qtlogging.ini at start.)
+  opened=$(grep -a -i -e "$(basename "$qt_prefix")" -e 'Dosologia\\\\\(qt6\?\.conf\|plugins\|platforms\|imageformats\)' \
+    "$work/program.trace" | head -n 3)
+  [ -z "$opened" ] || fail "the program looked at planted files: $opened"
+  grep -a -q 'trace:file:' "$work/program.trace" || fail "Wine traced no file the program opened"
+  echo "no planted DLL was loaded, and nothing in Qt's prefix or beside the program was read"
 }
 remove_planted() {
   local top_folder
@@ -378,7 +381,7 @@ dose_under() {  # LANG, user's decimal separator or "", expected dose, whether t
     # folder, its messages kept.
     plant_browsers
     plant_libraries
-    (cd "$downloads" && QT_FORCE_STDERR_LOGGING=1 exec wine "$program_windows" >"$work/program.err" 2>&1 &)
+    (cd "$downloads" && WINEDEBUG=-all,+file exec wine "$program_windows" >"$work/program.trace" 2>&1 &)
   else
     wine start /unix "$shortcut" >>"$work/wine.log" 2>&1 || fail "the shortcut did not start"
   fi
