@@ -70,7 +70,6 @@ class WindowFlowTest : public QObject {
   void aBrowserThatDoesNotStartIsExplained();
   void keypadDecimalKeyTypesAPoint_data();
   void keypadDecimalKeyTypesAPoint();
-  void theDoseSentenceReachesTheScreenReader();
   void exitClosesEveryWindow();
   void closingTheLastVisibleWindowEndsTheProgram();
   void aHiddenWindowDoesNotHoldTheProgramOpen();
@@ -183,6 +182,12 @@ void WindowFlowTest::algofrenLeavesTheMessageAlone() {
   QTest::mouseClick(calculator->medicine_button(dose::Medicine::Algofren), Qt::LeftButton);  // Algofren
   QCOMPARE(calculator->dose_label()->text(), QStringLiteral("5"));
   QCOMPARE(calculator->interval_message()->text(), kFourHours);
+  // Each dose reaches the screen reader through the announcer (on Windows, a
+  // UI Automation notification). The message is said only when it is new to the listener.
+  const QStringList expected = {QStringLiteral("Δόση φαρμάκου ") + test_support::Decimal("6.25") +
+                                    QStringLiteral(" c c. ") + kFourHours,
+                                QStringLiteral("Δόση φαρμάκου 5 c c")};
+  QCOMPARE(announcer_.said, expected);
 }
 
 void WindowFlowTest::messageFollowsTheLastMedicine() {
@@ -361,18 +366,6 @@ void WindowFlowTest::keypadDecimalKeyTypesAPoint() {
   QCOMPARE(box->text(), typed);
   QTest::mouseClick(calculator->medicine_button(dose::Medicine::Depon), Qt::LeftButton);
   QCOMPARE(calculator->dose_label()->text(), dose);
-}
-
-void WindowFlowTest::theDoseSentenceReachesTheScreenReader() {
-  gui::CalculatorWindow* calculator = Enter();
-  QTest::keyClicks(calculator->weight_box(), QStringLiteral("10"));
-  QTest::mouseClick(calculator->medicine_button(dose::Medicine::Depon), Qt::LeftButton);
-  QTest::mouseClick(calculator->medicine_button(dose::Medicine::Algofren), Qt::LeftButton);
-  // The message is said only when it is new to the listener.
-  const QStringList expected = {QStringLiteral("Δόση φαρμάκου ") + test_support::Decimal("6.25") +
-                                    QStringLiteral(" c c. ") + kFourHours,
-                                QStringLiteral("Δόση φαρμάκου 5 c c")};
-  QCOMPARE(announcer_.said, expected);
 }
 
 void WindowFlowTest::exitClosesEveryWindow() {
