@@ -42,6 +42,20 @@ int RunEventLoop(int deadline_ms) {
   return QApplication::exec();
 }
 
+// Clicks the button and returns the text of the warning box it opens, which
+// it then closes as the parent would; empty if none opened.
+QString ClickAndReadWarning(QWidget* button) {
+  QString said;
+  QTimer::singleShot(0, button, [&said] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    said = box->text();
+    box->accept();
+  });
+  QTest::mouseClick(button, Qt::LeftButton);
+  return said;
+}
+
 }  // namespace
 
 class WindowFlowTest : public QObject {
@@ -253,14 +267,7 @@ void WindowFlowTest::overflowWarnsAndKeepsEverything() {
                                      calculator->medicine_button(dose::Medicine::Ponstan),
                                      calculator->medicine_button(dose::Medicine::Algofren),
                                      calculator->medicine_button(dose::Medicine::Atarax)}) {
-    QString said;
-    QTimer::singleShot(0, this, [&said] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!box) return;
-      said = box->text();
-      box->accept();
-    });
-    QTest::mouseClick(button, Qt::LeftButton);
+    const QString said = ClickAndReadWarning(button);
     QVERIFY2(said.contains(QStringLiteral("πολύ μεγάλο")),
              qPrintable(button->objectName() + QStringLiteral(": ") + said));
     QCOMPARE(calculator->dose_label()->text(), test_support::Decimal("6.25"));  // untouched
@@ -328,14 +335,7 @@ void WindowFlowTest::creditsButtonOpensTheSiteEveryClick() {
 void WindowFlowTest::aBrowserThatDoesNotStartIsExplained() {
   starter_->starts = false;
   set_->ShowCredits();
-  QString said;
-  QTimer::singleShot(0, this, [&said] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box) return;
-    said = box->text();
-    box->accept();
-  });
-  QTest::mouseClick(set_->credits()->site_button(), Qt::LeftButton);
+  const QString said = ClickAndReadWarning(set_->credits()->site_button());
   QVERIFY2(said.contains(gui::CreditsWindow::SiteAddress().toString()), qPrintable(said));
   QVERIFY(said.contains(QStringLiteral("δεν άνοιξε")));
   QVERIFY(set_->credits()->isVisible());  // and the program goes on
