@@ -42,6 +42,13 @@ int RunEventLoop(int deadline_ms) {
   return QApplication::exec();
 }
 
+// What the calculator shows: the weight box, the dose and the message.
+QStringList Shown(const gui::CalculatorWindow* calculator) {
+  return {calculator->weight_box()->text(), calculator->dose_label()->text(),
+          calculator->interval_message()->text()};
+}
+const QStringList kNothingShown{QString(), QString(), QString()};
+
 // Clicks the button and returns the text of the warning box it opens, which
 // it then closes as the parent would; empty if none opened.
 QString ClickAndReadWarning(QWidget* button) {
@@ -128,9 +135,7 @@ void WindowFlowTest::enteringPutsTheCursorInTheWeightBox() {
   QVERIFY(calculator);
   QVERIFY(calculator->isVisible());
   QVERIFY(!set_->welcome()->isVisible());
-  QVERIFY(calculator->weight_box()->text().isEmpty());
-  QVERIFY(calculator->dose_label()->text().isEmpty());
-  QVERIFY(calculator->interval_message()->text().isEmpty());
+  QCOMPARE(Shown(calculator), kNothingShown);
   QTRY_COMPARE(QApplication::focusWidget(), calculator->weight_box());
 }
 
@@ -238,9 +243,7 @@ void WindowFlowTest::enterAndEscapeInTheWeightBoxComputeNothing() {
   for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
     QTest::keyClick(calculator->weight_box(), key);
   }
-  QVERIFY(calculator->dose_label()->text().isEmpty());
-  QVERIFY(calculator->interval_message()->text().isEmpty());
-  QCOMPARE(calculator->weight_box()->text(), QStringLiteral("10"));
+  QCOMPARE(Shown(calculator), (QStringList{QStringLiteral("10"), QString(), QString()}));
   QVERIFY(calculator->isVisible());
 }
 
@@ -249,9 +252,7 @@ void WindowFlowTest::clearEmptiesAndReturnsTheCursor() {
   QTest::keyClicks(calculator->weight_box(), QStringLiteral("10"));
   QTest::mouseClick(calculator->medicine_button(dose::Medicine::Depon), Qt::LeftButton);
   QTest::mouseClick(calculator->clear_button(), Qt::LeftButton);  // Ξανά
-  QVERIFY(calculator->weight_box()->text().isEmpty());
-  QVERIFY(calculator->dose_label()->text().isEmpty());
-  QVERIFY(calculator->interval_message()->text().isEmpty());
+  QCOMPARE(Shown(calculator), kNothingShown);
   QTRY_COMPARE(QApplication::focusWidget(), calculator->weight_box());
 }
 
