@@ -36,7 +36,7 @@ function layoutFaults() {
   const faults = [];
   const width = document.documentElement.clientWidth;
   if (document.documentElement.scrollWidth > width) faults.push(`page ${document.documentElement.scrollWidth} px wide`);
-  const view = document.querySelector('.view:not([hidden])');
+  const view = [...document.querySelectorAll('.view')].find((section) => section.checkVisibility());
   for (const element of view.querySelectorAll('*')) {
     if (element.closest('.visually-hidden')) continue;
     const box = element.getBoundingClientRect();
