@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Assembles the web edition: the page from its template and texts, with its
-// style and scripts inside it, the dose module's wasm, the pictures, the icons (rendered from assets/icon.svg), the
-// manifest, the service worker with its versioned list of files, and the
-// self-contained dosologia.html. Run by the wasm preset's build (web/CMakeLists.txt).
+// style, script and pictures inside it, the dose module's wasm, the icons
+// (rendered from assets/icon.svg), the manifest, the service worker with its
+// versioned list of files, and the self-contained dosologia.html. Run by the wasm preset's build (web/CMakeLists.txt).
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -35,8 +35,7 @@ const pictures = new Map(
       .replace(/>\s+</g, '><')
       .replace(/\s+/g, ' ')
       .trim();
-    const [, width, height] = svg.match(/<svg[^>]*\swidth="(\d+)"[^>]*\sheight="(\d+)"/);
-    return [name, { svg, width, height }];
+    return [name, { svg }];
   }),
 );
 
@@ -50,24 +49,46 @@ function text(key) {
   return value;
 }
 
-// Fills {{key}}: a text (escaped), {{picture:name}}, or one of `raw`.
-function fill(template, raw, pictureSource) {
+// A picture drawn inline, as part of the page: the page stays one document
+// to read, where each <img> of an SVG is a document of its own (about 50 ms
+// of the main thread each on a phone throttled 4×). Its ids take its name
+// first, so that no two pictures' ids meet. `attributes` go on its <svg>,
+// `inside` before its drawing.
+function inlinePicture(name, attributes, inside = '') {
+  return pictures
+    .get(name)
+    .svg.replace(/\bid="/g, `id="${name}-`)
+    .replace(/url\(#/g, `url(#${name}-`)
+    .replace(/href="#/g, `href="#${name}-`)
+    .replace(/^<svg ([^>]*)>/, `<svg ${attributes} $1>${inside}`);
+}
+
+// A picture that says what it shows: its control's accessible name, and its
+// description as the tooltip.
+const describedPicture = (name, control) =>
+  inlinePicture(
+    name,
+    `class="picture ${name}" role="img" aria-label="${escapeHtml(text(`${control}.accessibleName`))}"`,
+    `<title>${escapeHtml(text(`${control}.accessibleDescription`))}</title>`,
+  );
+
+// Fills {{key}}: a text (escaped), {{picture:name:control}}, or one of `raw`.
+function fill(template, raw) {
   return template.replace(/\{\{([^}]+)\}\}/g, (_, key) => {
     if (key in raw) return raw[key];
-    if (key.startsWith('picture:')) return pictureSource(key.slice('picture:'.length));
+    if (key.startsWith('picture:')) return describedPicture(...key.slice('picture:'.length).split(':'));
     return escapeHtml(text(key));
   });
 }
 
 // The six buttons in dose::Medicine's order, which the index passes to C++.
-function medicineButtons(pictureSource) {
+function medicineButtons() {
   return texts.medicines
     .map((medicine, index) => {
-      const { width, height } = pictures.get(medicine.picture);
       const face = medicine.face ? ` data-face="${medicine.face}"` : '';
       return (
         `    <li><button type="button" class="medicine" data-medicine="${index}"${face}>` +
-        `<img src="${pictureSource(medicine.picture)}" alt="" width="${width}" height="${height}">` +
+        inlinePicture(medicine.picture, 'class="picture" aria-hidden="true" focusable="false"') +
         `<span>${escapeHtml(text(`Form2.${medicine.button}`))}</span></button></li>`
       );
     })
@@ -84,13 +105,13 @@ const inlineScript = (code) => {
 const pageScript = (options) => `(() => {\n${moduleJs.trim()}\n${source('app.js').trim()}\nstart(${options});\n})();`;
 const style = source('style.css');
 
-function page(raw, pictureSource) {
+function page(raw) {
   const template = source('index.html').replace(/<!--[\s\S]*?-->\n/g, '');
-  return fill(template, { ...raw, medicineButtons: medicineButtons(pictureSource), themeColour }, pictureSource);
+  return fill(template, { ...raw, medicineButtons: medicineButtons(), themeColour });
 }
 
 rmSync(out, { recursive: true, force: true });
-mkdirSync(join(out, 'pictures'), { recursive: true });
+mkdirSync(out, { recursive: true });
 const write = (name, content) => writeFileSync(join(out, name), content);
 
 // Icons: 192 and 512 as drawn, and a maskable one whose drawing keeps to the
@@ -125,9 +146,8 @@ const siteHead = [
 const siteCsp =
   `default-src 'self'; script-src ${sha256(siteScript)} 'wasm-unsafe-eval'; style-src ${sha256(style)}; ` +
   "img-src 'self'; worker-src 'self'; object-src 'none'; base-uri 'none'; form-action 'none'";
-write('index.html', page({ csp: siteCsp, head: siteHead }, (name) => `pictures/${name}.svg`));
+write('index.html', page({ csp: siteCsp, head: siteHead }));
 write('dose.wasm', moduleWasm);
-for (const [name, { svg }] of pictures) write(`pictures/${name}.svg`, svg);
 write(
   'manifest.webmanifest',
   `${JSON.stringify(
@@ -158,7 +178,6 @@ write(
 const cached = [
   'index.html', 'dose.wasm',
   'manifest.webmanifest', 'icon-192.png', 'icon-512.png', 'icon-maskable-512.png',
-  ...[...pictures.keys()].map((name) => `pictures/${name}.svg`),
 ];
 const version = createHash('sha256');
 for (const file of cached) version.update(file).update(readFileSync(join(out, file)));
@@ -170,7 +189,7 @@ write(
 );
 
 // dosologia.html: one file that works when opened from a disk, with the
-// wasm and the pictures inside as base64, and no service worker.
+// wasm inside as base64, and no service worker.
 const singleScript = pageScript(
   `{ wasm: WebAssembly.compile(Uint8Array.from(atob('${moduleWasm.toString('base64')}'), (c) => c.charCodeAt(0))), serviceWorker: false }`,
 );
@@ -185,7 +204,7 @@ const singleHead = [
 ].join('\n');
 write(
   'dosologia.html',
-  page({ csp: singleCsp, head: singleHead }, (name) => dataUri(pictures.get(name).svg)),
+  page({ csp: singleCsp, head: singleHead }),
 );
 
 console.log(`build-site: ${out} (${cached.length} files cached, dosologia.html ${readFileSync(join(out, 'dosologia.html')).length} bytes)`);
