@@ -93,8 +93,14 @@ function start({ wasm, serviceWorker = true }) {
   const dose = wasm
     .then((compiled) => createDoseModule({ wasm: compiled }))
     .then((module) => (compute = module.computeDose));
-  // The moment a tap can be answered, for the benchmark (bench/web_startup.mjs).
-  dose.then(() => performance.mark('dose-ready'));
+  dose.then(() => {
+    // The moment a tap can be answered, for the benchmark (bench/web_startup.mjs).
+    performance.mark('dose-ready');
+    // A module's first call and a language's first number format are slow
+    // (compiling, loading the language's data): one dose whose result is
+    // dropped, when the page is idle, spares the parent's first tap.
+    (self.requestIdleCallback ?? setTimeout)(() => compute(0, '1', decimalSeparator()));
+  });
 
   // Each tap's result is shown only if no later tap (or Ξανά) came first.
   let tapCount = 0;
