@@ -70,7 +70,8 @@ async function pageDosePossible(browser) {
 // painted, and a message posted from it arrives once it has been. Measured
 // from two starts: the end of the touch (its event's timeStamp), which
 // includes Chromium's own way from the touch to the click, and the start of
-// the click's dispatch, from which on the time is the page's.
+// the click's dispatch, after which only the click's handlers and the next
+// frame remain.
 async function tapToPaint(browser, url, taps, prepare, target) {
   return withThrottledPage(browser, async (page) => {
     await page.goto(url);
@@ -163,15 +164,23 @@ console.log(`| from → to | floor | this page | ratio | target | met |`);
 console.log(`|---|---|---|---|---|---|`);
 const f = median(floor);
 const p = median(possible);
-console.log(`| navigation → first contentful paint (floor) / first dose possible (page) | ${ms(f)} | ${ms(p)} | ${(p / f).toFixed(2)}× | ≤ 1.5× | ${p / f <= 1.5 ? 'yes' : 'no'} |`);
+// Each round loads the floor and the page one after the other, under the
+// same load of the machine: the median of the rounds' own ratios is printed
+// beside the ratio of the medians.
+const byRound = median(possible.map((value, round) => value / floor[round]));
+console.log(`| navigation → first contentful paint (floor) / first dose possible (page) | ${ms(f)} | ${ms(p)} | ${(p / f).toFixed(2)}× (${byRound.toFixed(2)}× round by round) | ≤ 1.5× | ${p / f <= 1.5 ? 'yes' : 'no'} |`);
+// A tap is timed from the touch's end, as a parent feels it, on the page
+// and on the floor's one button; what the page adds to the floor's time is
+// its own, held to one frame. From the click's dispatch on, the waits are
+// for the next frame and its paint, which the floor has too.
 const t = median(taps.map((tap) => tap.tap));
 const tf = median(floorTapTimes.map((tap) => tap.tap));
 const slowest = Math.max(...taps.map((tap) => tap.tap));
+const added = t - tf;
 console.log(`| tap on a medicine (touch's end) → dose painted (${taps.length} taps) | ${ms(tf)} | ${ms(t)} (slowest ${ms(slowest)}) | ${(t / tf).toFixed(2)}× the floor | | |`);
-// From the click's dispatch on, the time is the page's: Chromium's way from
-// the touch to the click is the floor's too.
+console.log(`| of which the page's own (page − floor) | | ${ms(added)} | ${(added / frame).toFixed(2)}× one frame | ≤ 16.7 ms | ${added <= frame ? 'yes' : 'no'} |`);
 const c = median(taps.map((tap) => tap.click));
 const cf = median(floorTapTimes.map((tap) => tap.click));
-console.log(`| click dispatched → dose painted | ${ms(cf)} | ${ms(c)} | ${(c / frame).toFixed(2)}× one frame | ≤ 16.7 ms | ${c <= frame ? 'yes' : 'no'} |`);
+console.log(`| click dispatched → dose painted | ${ms(cf)} | ${ms(c)} | ${(c / cf).toFixed(2)}× the floor | | |`);
 const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
 console.log(`| first visit, every file of build/web/ gzipped | | ${kb(size.gzipped)} (${kb(size.raw)} raw) | ${(size.gzipped / (150 * 1024)).toFixed(2)}× the budget | ≤ 150 KB | ${size.gzipped <= 150 * 1024 ? 'yes' : 'no'} |`);
