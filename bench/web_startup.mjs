@@ -72,51 +72,66 @@ async function pageDosePossible(browser) {
 // includes Chromium's own way from the touch to the click, and the start of
 // the click's dispatch, after which only the click's handlers and the next
 // frame remain.
-async function tapToPaint(browser, url, taps, prepare, target) {
-  return withThrottledPage(browser, async (page) => {
-    await page.goto(url);
-    await prepare(page);
-    const times = [];
-    for (let i = 0; i < taps; ++i) {
-      await page.evaluate(() => (document.getElementById('dose').textContent = ''));
-      const measured = page.evaluate(
-        () =>
-          new Promise((resolve) => {
-            let tapEnd;
-            let clickStart;
-            for (const type of ['touchend', 'pointerup', 'click']) {
-              addEventListener(type, (event) => (tapEnd ??= event.timeStamp), { once: true, capture: true });
-            }
-            addEventListener('click', () => (clickStart = performance.now()), { once: true, capture: true });
-            const observer = new MutationObserver(() => {
-              observer.disconnect();
-              requestAnimationFrame(() => {
-                const channel = new MessageChannel();
-                channel.port1.onmessage = () => {
-                  const painted = performance.now();
-                  resolve({ tap: painted - tapEnd, click: painted - clickStart });
-                };
-                channel.port2.postMessage(null);
-              });
-            });
-            observer.observe(document.getElementById('dose'), { childList: true, characterData: true, subtree: true });
-          }),
-      );
-      await page.locator(target(i)).tap();
-      times.push(await measured);
-    }
-    return times;
-  });
+async function tapToPaint(page, target) {
+  await page.evaluate(() => (document.getElementById('dose').textContent = ''));
+  const measured = page.evaluate(
+    () =>
+      new Promise((resolve) => {
+        let tapEnd;
+        let clickStart;
+        for (const type of ['touchend', 'pointerup', 'click']) {
+          addEventListener(type, (event) => (tapEnd ??= event.timeStamp), { once: true, capture: true });
+        }
+        addEventListener('click', () => (clickStart = performance.now()), { once: true, capture: true });
+        const observer = new MutationObserver(() => {
+          observer.disconnect();
+          requestAnimationFrame(() => {
+            const channel = new MessageChannel();
+            channel.port1.onmessage = () => {
+              const painted = performance.now();
+              resolve({ tap: painted - tapEnd, click: painted - clickStart });
+            };
+            channel.port2.postMessage(null);
+          });
+        });
+        observer.observe(document.getElementById('dose'), { childList: true, characterData: true, subtree: true });
+      }),
+  );
+  await page.locator(target).tap();
+  return measured;
 }
 
-const pageTaps = (browser, taps) =>
-  tapToPaint(browser, `${siteUrl}#calculator`, taps, async (page) => {
-    await page.waitForFunction(() => performance.getEntriesByName('dose-ready').length > 0);
-    await page.locator('#weight').fill('12,5');
-    await page.locator('#weight').blur();
-  }, (i) => `[data-medicine="${i % 6}"]`);
-const floorTaps = (browser, taps) =>
-  tapToPaint(browser, new URL('tap.html', floorUrl).href, taps, async () => {}, () => 'button');
+// The page (12,5 kg typed, each medicine in turn) and the floor's one
+// button, both open at once and tapped round by round in alternating order,
+// so that the machine's load weighs on both alike.
+async function taps(browser, rounds) {
+  return withThrottledPage(browser, (site) =>
+    withThrottledPage(browser, async (floorPage) => {
+      await site.goto(`${siteUrl}#calculator`);
+      await site.waitForFunction(() => performance.getEntriesByName('dose-ready').length > 0);
+      await site.locator('#weight').fill('12,5');
+      await site.locator('#weight').blur();
+      await floorPage.goto(new URL('tap.html', floorUrl).href);
+      const times = { page: [], floor: [] };
+      const tapPage = async () => {
+        for (let medicine = 0; medicine < 6; ++medicine) times.page.push(await tapToPaint(site, `[data-medicine="${medicine}"]`));
+      };
+      const tapFloor = async () => {
+        for (let i = 0; i < 6; ++i) times.floor.push(await tapToPaint(floorPage, 'button'));
+      };
+      for (let round = 0; round < rounds; ++round) {
+        if (round % 2) {
+          await tapFloor();
+          await tapPage();
+        } else {
+          await tapPage();
+          await tapFloor();
+        }
+      }
+      return times;
+    }),
+  );
+}
 
 function siteSize() {
   let raw = 0;
@@ -152,8 +167,7 @@ for (let round = 0; round < rounds; ++round) {
     possible.push(await pageDosePossible(browser));
   }
 }
-const taps = await pageTaps(browser, 6 * rounds);
-const floorTapTimes = await floorTaps(browser, 6 * rounds);
+const { page: pageTapTimes, floor: floorTapTimes } = await taps(browser, rounds);
 await browser.close();
 
 const size = siteSize();
@@ -173,13 +187,13 @@ console.log(`| navigation → first contentful paint (floor) / first dose possib
 // and on the floor's one button; what the page adds to the floor's time is
 // its own, held to one frame. From the click's dispatch on, the waits are
 // for the next frame and its paint, which the floor has too.
-const t = median(taps.map((tap) => tap.tap));
+const t = median(pageTapTimes.map((tap) => tap.tap));
 const tf = median(floorTapTimes.map((tap) => tap.tap));
-const slowest = Math.max(...taps.map((tap) => tap.tap));
+const slowest = Math.max(...pageTapTimes.map((tap) => tap.tap));
 const added = t - tf;
-console.log(`| tap on a medicine (touch's end) → dose painted (${taps.length} taps) | ${ms(tf)} | ${ms(t)} (slowest ${ms(slowest)}) | ${(t / tf).toFixed(2)}× the floor | | |`);
+console.log(`| tap on a medicine (touch's end) → dose painted (${pageTapTimes.length} taps each) | ${ms(tf)} | ${ms(t)} (slowest ${ms(slowest)}) | ${(t / tf).toFixed(2)}× the floor | | |`);
 console.log(`| of which the page's own (page − floor) | | ${ms(added)} | ${(added / frame).toFixed(2)}× one frame | ≤ 16.7 ms | ${added <= frame ? 'yes' : 'no'} |`);
-const c = median(taps.map((tap) => tap.click));
+const c = median(pageTapTimes.map((tap) => tap.click));
 const cf = median(floorTapTimes.map((tap) => tap.click));
 console.log(`| click dispatched → dose painted | ${ms(cf)} | ${ms(c)} | ${(c / cf).toFixed(2)}× the floor | | |`);
 const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
