@@ -11,13 +11,22 @@ if ! cmp -s tests/web/package-lock.json tests/web/node_modules/.installed-lock.j
     cp package-lock.json node_modules/.installed-lock.json)
 fi
 
-# The floor: one Greek label, served the same way from a folder of its own.
+# The floor: one Greek label, served the same way from a folder of its own;
+# and for taps, one button whose click writes one Greek word.
 floor=build/web-floor
 mkdir -p "$floor"
 cat >"$floor/index.html" <<'HTML'
 <!doctype html>
 <html lang="el"><head><meta charset="utf-8"><meta name="viewport" content="width=device-width, initial-scale=1">
 <title>Δοσολογία</title></head><body><p>Δοσολογία φαρμάκων για παιδιά</p></body></html>
+HTML
+cat >"$floor/tap.html" <<'HTML'
+<!doctype html>
+<html lang="el"><head><meta charset="utf-8"><meta name="viewport" content="width=device-width, initial-scale=1">
+<title>Δοσολογία</title></head><body>
+<button type="button" data-medicine="0" style="touch-action: manipulation; min-height: 44px">DEPON</button> <span id="dose"></span>
+<script>document.querySelector('button').addEventListener('click', () => { document.getElementById('dose').textContent = 'Δόση'; });</script>
+</body></html>
 HTML
 
 node web/serve.mjs --root=build/web --port=8082 >/dev/null &

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The dose code as the page sees it: one call per tap on a medicine.
-#include <emscripten/bind.h>
+// The dose code as the page sees it: one call per tap on a medicine, as plain
+// C exports over the module's memory (web/dose-exports.js is the JavaScript
+// side), so that the page needs only Emscripten's minimal runtime.
+#include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "dose/formatting.h"
@@ -11,14 +15,17 @@
 
 namespace {
 
-// What the page shows after a tap. Exactly one of `dose` and `overflow` is
-// set; `message` is empty when the shown message stays as it is.
-struct PageDose {
-  std::string dose;
-  std::string weight;  // the weight as read, for "για 12,5 κιλά"
-  std::string message;
-  std::string overflow;
-};
+// What the page shows after a tap, in this order. Exactly one of the dose and
+// the overflow sentence is set; the message is empty when the shown message
+// stays as it is.
+enum Field { kDose, kWeight, kMessage, kOverflow, kFieldCount };
+
+// The module serves one page, one call at a time: the typed text goes in
+// here, the fields come out there, and stay until the next call.
+std::string input;
+std::array<std::string, kFieldCount> fields;
+// Address and length in bytes of each field, for the page to read.
+std::array<std::uint32_t, 2 * kFieldCount> field_places;
 
 // A Greek phone keypad types "," and may offer no "."; on the page a comma
 // is a decimal point too. The desktop keeps its own rule.
@@ -27,33 +34,40 @@ std::string PageWeightText(std::string text) {
   return text;
 }
 
-PageDose ComputePageDose(int medicine_index, const std::string& typed, const std::string& decimal_separator) {
-  if (medicine_index < 0 || static_cast<std::size_t>(medicine_index) >= dose::kAllMedicines.size())
-    throw std::invalid_argument("ComputePageDose: unknown medicine");
-  const std::string weight_text = PageWeightText(typed);
-  PageDose page;
-  try {
-    const dose::DoseResult result = dose::ComputeDose(
-        dose::kAllMedicines[static_cast<std::size_t>(medicine_index)], weight_text, decimal_separator);
-    page.dose = result.text;
-    page.weight = dose::FormatDose(dose::ReadWeight(weight_text), decimal_separator);
-    if (result.message) page.message = dose::IntervalMessageText(*result.message);
-  } catch (const dose::DoseOverflowError& error) {
-    page.overflow = error.what();
-  }
-  return page;
-}
-
-int MedicineCount() { return static_cast<int>(dose::kAllMedicines.size()); }
-
 }  // namespace
 
-EMSCRIPTEN_BINDINGS(dose) {
-  emscripten::value_object<PageDose>("PageDose")
-      .field("dose", &PageDose::dose)
-      .field("weight", &PageDose::weight)
-      .field("message", &PageDose::message)
-      .field("overflow", &PageDose::overflow);
-  emscripten::function("computeDose", &ComputePageDose);
-  emscripten::function("medicineCount", &MedicineCount);
+extern "C" {
+
+// Room for `size` bytes of UTF-8: the typed weight, then the decimal separator.
+EMSCRIPTEN_KEEPALIVE char* PageInput(std::uint32_t size) {
+  input.assign(size, '\0');
+  return input.data();
 }
+
+// Computes the dose of medicine `medicine_index` (dose::kAllMedicines' order)
+// for the input's first `typed_size` bytes as the weight and the rest as the
+// separator. Returns the fields' places, or null for an unknown medicine.
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* ComputePageDose(int medicine_index, std::uint32_t typed_size) {
+  if (medicine_index < 0 || static_cast<std::size_t>(medicine_index) >= dose::kAllMedicines.size() ||
+      typed_size > input.size())
+    return nullptr;
+  const std::string weight_text = PageWeightText(input.substr(0, typed_size));
+  const std::string separator = input.substr(typed_size);
+  for (std::string& field : fields) field.clear();
+  try {
+    const dose::DoseResult result = dose::ComputeDose(
+        dose::kAllMedicines[static_cast<std::size_t>(medicine_index)], weight_text, separator);
+    fields[kDose] = result.text;
+    fields[kWeight] = dose::FormatDose(dose::ReadWeight(weight_text), separator);
+    if (result.message) fields[kMessage] = dose::IntervalMessageText(*result.message);
+  } catch (const dose::DoseOverflowError& error) {
+    fields[kOverflow] = error.what();
+  }
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    field_places[2 * i] = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(fields[i].data()));
+    field_places[2 * i + 1] = static_cast<std::uint32_t>(fields[i].size());
+  }
+  return field_places.data();
+}
+
+}  // extern "C"

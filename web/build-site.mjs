@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Assembles the web edition: the page from its template and texts, the dose
-// module, the pictures, the icons (rendered from assets/icon.svg), the
-// manifest, the service worker with its versioned list of files, and the
-// self-contained dosologia.html. Run by the wasm preset's build (web/CMakeLists.txt).
+// Assembles the web edition: the page from its template and texts, with its
+// style, script and pictures inside it, the dose module's wasm, the icons
+// (rendered from assets/icon.svg), the manifest, the service worker with its
+// versioned list of files, and the self-contained dosologia.html. Run by the wasm preset's build (web/CMakeLists.txt).
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -21,7 +21,7 @@ const source = (name) => readFileSync(join(args.source, name), 'utf8');
 const texts = JSON.parse(readFileSync(args.texts, 'utf8'));
 const out = args.out;
 const moduleJs = readFileSync(args.module, 'utf8');
-const moduleWasm = readFileSync(args.module.replace(/\.mjs$/, '.wasm'));
+const moduleWasm = readFileSync(args.module.replace(/\.js$/, '.wasm'));
 
 // The icon's own tile colour.
 const themeColour = '#1e8e7d';
@@ -35,8 +35,7 @@ const pictures = new Map(
       .replace(/>\s+</g, '><')
       .replace(/\s+/g, ' ')
       .trim();
-    const [, width, height] = svg.match(/<svg[^>]*\swidth="(\d+)"[^>]*\sheight="(\d+)"/);
-    return [name, { svg, width, height }];
+    return [name, { svg }];
   }),
 );
 
@@ -50,37 +49,69 @@ function text(key) {
   return value;
 }
 
-// Fills {{key}}: a text (escaped), {{picture:name}}, or one of `raw`.
-function fill(template, raw, pictureSource) {
+// A picture drawn inline, as part of the page: the page stays one document
+// to read, where each <img> of an SVG is a document of its own (about 50 ms
+// of the main thread each on a phone throttled 4×). Its ids take its name
+// first, so that no two pictures' ids meet. `attributes` go on its <svg>,
+// `inside` before its drawing.
+function inlinePicture(name, attributes, inside = '') {
+  return pictures
+    .get(name)
+    .svg.replace(/\bid="/g, `id="${name}-`)
+    .replace(/url\(#/g, `url(#${name}-`)
+    .replace(/href="#/g, `href="#${name}-`)
+    .replace(/^<svg ([^>]*)>/, `<svg ${attributes} $1>${inside}`);
+}
+
+// A picture that says what it shows: its control's accessible name, and its
+// description as the tooltip.
+const describedPicture = (name, control) =>
+  inlinePicture(
+    name,
+    `class="picture ${name}" role="img" aria-label="${escapeHtml(text(`${control}.accessibleName`))}"`,
+    `<title>${escapeHtml(text(`${control}.accessibleDescription`))}</title>`,
+  );
+
+// Fills {{key}}: a text (escaped), {{picture:name:control}}, or one of `raw`.
+function fill(template, raw) {
   return template.replace(/\{\{([^}]+)\}\}/g, (_, key) => {
     if (key in raw) return raw[key];
-    if (key.startsWith('picture:')) return pictureSource(key.slice('picture:'.length));
+    if (key.startsWith('picture:')) return describedPicture(...key.slice('picture:'.length).split(':'));
     return escapeHtml(text(key));
   });
 }
 
 // The six buttons in dose::Medicine's order, which the index passes to C++.
-function medicineButtons(pictureSource) {
+function medicineButtons() {
   return texts.medicines
     .map((medicine, index) => {
-      const { width, height } = pictures.get(medicine.picture);
       const face = medicine.face ? ` data-face="${medicine.face}"` : '';
       return (
         `    <li><button type="button" class="medicine" data-medicine="${index}"${face}>` +
-        `<img src="${pictureSource(medicine.picture)}" alt="" width="${width}" height="${height}">` +
+        inlinePicture(medicine.picture, 'class="picture" aria-hidden="true" focusable="false"') +
         `<span>${escapeHtml(text(`Form2.${medicine.button}`))}</span></button></li>`
       );
     })
     .join('\n');
 }
 
-function page(raw, pictureSource) {
+const sha256 = (content) => `'sha256-${createHash('sha256').update(content).digest('base64')}'`;
+const inlineScript = (code) => {
+  if (/<\/script/i.test(code)) throw new Error('build-site: an inline script would end early');
+  return `<script>${code}</script>`;
+};
+// The page's one script, the first thing in its head: the dose module's
+// factory and web/app.js, started with the promise of the compiled wasm.
+const pageScript = (options) => `(() => {\n${moduleJs.trim()}\n${source('app.js').trim()}\nstart(${options});\n})();`;
+const style = source('style.css');
+
+function page(raw) {
   const template = source('index.html').replace(/<!--[\s\S]*?-->\n/g, '');
-  return fill(template, { ...raw, medicineButtons: medicineButtons(pictureSource), themeColour }, pictureSource);
+  return fill(template, { ...raw, medicineButtons: medicineButtons(), themeColour });
 }
 
 rmSync(out, { recursive: true, force: true });
-mkdirSync(join(out, 'pictures'), { recursive: true });
+mkdirSync(out, { recursive: true });
 const write = (name, content) => writeFileSync(join(out, name), content);
 
 // Icons: 192 and 512 as drawn, and a maskable one whose drawing keeps to the
@@ -97,27 +128,26 @@ render(iconSvg, 192, 'icon-192.png');
 render(iconSvg, 512, 'icon-512.png');
 render(maskableSvg, 512, 'icon-maskable-512.png');
 
-// The site.
+// The site: one request for the page, with its style and script inside,
+// so that nothing stands between it and its first paint; the wasm is fetched
+// and compiled while the rest is read. Safari before 15 has no compileStreaming.
+const siteScript = pageScript(`{
+  wasm: WebAssembly.compileStreaming
+    ? WebAssembly.compileStreaming(fetch('dose.wasm'))
+    : fetch('dose.wasm').then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)),
+}`);
 const siteHead = [
+  inlineScript(siteScript),
   '<link rel="manifest" href="manifest.webmanifest">',
   '<link rel="icon" href="icon-192.png">',
   '<link rel="apple-touch-icon" href="icon-192.png">',
-  '<link rel="stylesheet" href="style.css">',
-  // Fetched together, not one after the other as the imports name them.
-  ...['app.js', 'dose.js', 'dose_web.mjs'].map((file) => `<link rel="modulepreload" href="${file}">`),
-  // The module's own fetch of its wasm takes this response, as the
-  // credentials modes match.
-  '<link rel="preload" href="dose_web.wasm" as="fetch" crossorigin>',
-  '<script type="module" src="page.js"></script>',
+  `<style>${style}</style>`,
 ].join('\n');
 const siteCsp =
-  "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; img-src 'self'; " +
-  "object-src 'none'; base-uri 'none'; form-action 'none'";
-write('index.html', page({ csp: siteCsp, head: siteHead }, (name) => `pictures/${name}.svg`));
-for (const file of ['style.css', 'page.js', 'app.js', 'dose.js']) write(file, source(file));
-write('dose_web.mjs', moduleJs);
-write('dose_web.wasm', moduleWasm);
-for (const [name, { svg }] of pictures) write(`pictures/${name}.svg`, svg);
+  `default-src 'self'; script-src ${sha256(siteScript)} 'wasm-unsafe-eval'; style-src ${sha256(style)}; ` +
+  "img-src 'self'; worker-src 'self'; object-src 'none'; base-uri 'none'; form-action 'none'";
+write('index.html', page({ csp: siteCsp, head: siteHead }));
+write('dose.wasm', moduleWasm);
 write(
   'manifest.webmanifest',
   `${JSON.stringify(
@@ -146,9 +176,8 @@ write(
 // The service worker keeps every file but itself and the single file; its
 // version is a hash of them, so that any change replaces the cache.
 const cached = [
-  'index.html', 'style.css', 'page.js', 'app.js', 'dose.js', 'dose_web.mjs', 'dose_web.wasm',
+  'index.html', 'dose.wasm',
   'manifest.webmanifest', 'icon-192.png', 'icon-512.png', 'icon-maskable-512.png',
-  ...[...pictures.keys()].map((name) => `pictures/${name}.svg`),
 ];
 const version = createHash('sha256');
 for (const file of cached) version.update(file).update(readFileSync(join(out, file)));
@@ -159,32 +188,23 @@ write(
     .replace('{{files}}', JSON.stringify(['./', ...cached])),
 );
 
-// dosologia.html: one file that works when opened from a disk. Modules
-// cannot be imported there, so the page's modules are joined into one inline
-// script; the wasm and the pictures are inside as base64.
-const withoutModuleSyntax = (code) =>
-  code
-    .replace(/^import .* from .*;\n/gm, '')
-    .replace(/^export default \w+;\n?/gm, '')
-    .replace(/^export (async )?function/gm, '$1function');
-const script = [
-  withoutModuleSyntax(moduleJs),
-  withoutModuleSyntax(source('dose.js')),
-  withoutModuleSyntax(source('app.js')),
-  `start({ wasmBinary: Uint8Array.from(atob('${moduleWasm.toString('base64')}'), (c) => c.charCodeAt(0)), serviceWorker: false });`,
-].join('\n');
-if (/<\/script/i.test(script)) throw new Error('build-site: the inline script would end early');
-const style = source('style.css');
-const sha256 = (content) => `'sha256-${createHash('sha256').update(content).digest('base64')}'`;
+// dosologia.html: one file that works when opened from a disk, with the
+// wasm inside as base64, and no service worker.
+const singleScript = pageScript(
+  `{ wasm: WebAssembly.compile(Uint8Array.from(atob('${moduleWasm.toString('base64')}'), (c) => c.charCodeAt(0))), serviceWorker: false }`,
+);
 const singleCsp =
-  `default-src 'none'; script-src ${sha256(script)} 'wasm-unsafe-eval'; style-src ${sha256(style)}; ` +
+  `default-src 'none'; script-src ${sha256(singleScript)} 'wasm-unsafe-eval'; style-src ${sha256(style)}; ` +
   "img-src data:; object-src 'none'; base-uri 'none'; form-action 'none'";
 const dataUri = (svg) => `data:image/svg+xml;base64,${Buffer.from(svg).toString('base64')}`;
 const singleHead = [
   `<link rel="icon" href="${dataUri(iconSvg.replace(/>\s+</g, '><').trim())}">`,
+  inlineScript(singleScript),
   `<style>${style}</style>`,
-  `<script type="module">${script}</script>`,
 ].join('\n');
-write('dosologia.html', page({ csp: singleCsp, head: singleHead }, (name) => dataUri(pictures.get(name).svg)));
+write(
+  'dosologia.html',
+  page({ csp: singleCsp, head: singleHead }),
+);
 
 console.log(`build-site: ${out} (${cached.length} files cached, dosologia.html ${readFileSync(join(out, 'dosologia.html')).length} bytes)`);

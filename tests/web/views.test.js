@@ -36,9 +36,10 @@ function layoutFaults() {
   const faults = [];
   const width = document.documentElement.clientWidth;
   if (document.documentElement.scrollWidth > width) faults.push(`page ${document.documentElement.scrollWidth} px wide`);
-  const view = document.querySelector('.view:not([hidden])');
+  const view = [...document.querySelectorAll('.view')].find((section) => section.checkVisibility());
   for (const element of view.querySelectorAll('*')) {
-    if (element.closest('.visually-hidden')) continue;
+    // The inside of a picture is its drawing, text drawn in it included.
+    if (element.closest('.visually-hidden') || element.ownerSVGElement) continue;
     const box = element.getBoundingClientRect();
     const name = `${element.tagName.toLowerCase()}${element.id ? `#${element.id}` : ''}.${element.className}`;
     if (box.right > width + 0.5) faults.push(`${name} ends at ${box.right} px`);
@@ -194,8 +195,26 @@ test('dosologia.html works from a saved file, on its own', async ({ page }, test
   await press(page.locator('[data-medicine="1"]'), testInfo);
   await expect(page.locator('#dose')).toHaveText(panadol);
   await expect(page.locator('#weight-read')).toHaveText('για 12,5 κιλά');
-  // Every picture is drawn.
-  for (const image of await page.locator('img').all()) {
-    expect(await image.evaluate((img) => img.complete && img.naturalWidth > 0)).toBe(true);
-  }
+  // No two elements share an id (the pictures' are their own), each
+  // reference in a picture (a gradient, a shape) finds its target in the
+  // same picture, and the calculator's seven pictures are drawn.
+  const ids = await page.evaluate(() => [...document.querySelectorAll('[id]')].map((element) => element.id));
+  expect(ids.filter((id, index) => ids.indexOf(id) !== index)).toEqual([]);
+  const pictures = await page.evaluate(() =>
+    [...document.querySelectorAll('svg.picture')].map((picture) => ({
+      shown: picture.checkVisibility(),
+      width: picture.getBoundingClientRect().width,
+      lost: [...picture.querySelectorAll('*')]
+        .flatMap((element) => [...element.attributes])
+        .flatMap(({ name, value }) =>
+          name.endsWith('href') ? [value.slice(1)] : [...value.matchAll(/url\(#([\w-]+)\)/g)].map((match) => match[1]),
+        )
+        .filter((id) => !picture.querySelector(`[id="${id}"]`)),
+    })),
+  );
+  expect(pictures).toHaveLength(8);
+  for (const picture of pictures) expect(picture.lost).toEqual([]);
+  const shown = pictures.filter((picture) => picture.shown);
+  expect(shown).toHaveLength(7);
+  for (const picture of shown) expect(picture.width).toBeGreaterThan(0);
 });
