@@ -6,7 +6,6 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
 #include <limits>
@@ -220,10 +219,7 @@ void CalculatorWindow::ShowDose(dose::Medicine medicine) {
     ScrollIntoView(dose_heading_);
   } catch (const dose::DoseOverflowError& error) {
     // Nothing shown has changed; the parent reads why and corrects the weight.
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Πολύ μεγάλο βάρος"),
-                    QString::fromUtf8(error.what()), QMessageBox::NoButton, this);
-    box.addButton(QStringLiteral("Εντάξει"), QMessageBox::AcceptRole);
-    box.exec();
+    ShowWarning(this, QStringLiteral("Πολύ μεγάλο βάρος"), QString::fromUtf8(error.what()));
   }
 }
 

@@ -39,6 +39,11 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QRect 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, QRect geometry,
                         const QFont& font);
 
+// Shows a Greek warning over `parent` and waits until the parent closes it
+// with its one button, "Εντάξει". With `selectable`, the text can be selected
+// and copied (an address to open by hand).
+void ShowWarning(QWidget* parent, const QString& title, const QString& text, bool selectable = false);
+
 // Emits `signal` of `window` at each click of `button`. The button itself
 // receives the click: Qt tells screen readers that a button controls any
 // other widget its click is connected to, and these buttons only ask for

@@ -2,7 +2,6 @@
 #include "gui/credits_window.h"
 
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 
 #include "gui/controls.h"
@@ -66,13 +65,10 @@ void CreditsWindow::OpenSite() {
   const QUrl address = SiteAddress();
   if (starter_.OpenWebAddress(address)) return;
   // The parent can still reach the page: the address is given to copy.
-  QMessageBox box(QMessageBox::Warning, QStringLiteral("Δεν άνοιξε ο φυλλομετρητής"),
-                  QStringLiteral("Ο φυλλομετρητής ιστού δεν άνοιξε. Ανοίξτε μόνοι σας τη διεύθυνση:\n") +
-                      address.toString(),
-                  QMessageBox::NoButton, this);
-  box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  box.addButton(QStringLiteral("Εντάξει"), QMessageBox::AcceptRole);
-  box.exec();
+  ShowWarning(this, QStringLiteral("Δεν άνοιξε ο φυλλομετρητής"),
+              QStringLiteral("Ο φυλλομετρητής ιστού δεν άνοιξε. Ανοίξτε μόνοι σας τη διεύθυνση:\n") +
+                  address.toString(),
+              /*selectable=*/true);
 }
 
 QUrl CreditsWindow::SiteAddress() { return QUrl(QString::fromUtf8(identity::kSiteAddress)); }
