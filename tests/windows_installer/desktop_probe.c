@@ -17,7 +17,10 @@
 //   desktop_probe double-click-time
 //       prints the double-click interval in milliseconds
 //   desktop_probe wait-exit PID TIMEOUT_MS
-//       waits for the process to end and prints its exit code
+//       holds the process, prints "holding", then waits for it to end and
+//       prints its exit code. A process that has ended and that nothing
+//       holds leaves no trace, so the caller starts this before the action
+//       that ends the process, and acts once "holding" is printed.
 //
 // Output is UTF-8 on standard output. Exit status: 0 done, 1 timed out or
 // not found, 2 bad arguments, 3 the system refused.
@@ -180,6 +183,7 @@ static int PrintRegional(void) {
 static int WaitForExit(DWORD process_id, DWORD timeout) {
   HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process_id);
   if (!process) return 3;
+  Write("holding\n");
   const DWORD waited = WaitForSingleObject(process, timeout);
   DWORD code = 0;
   GetExitCodeProcess(process, &code);

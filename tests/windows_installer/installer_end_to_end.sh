@@ -422,8 +422,15 @@ dose_under() {  # LANG, user's decimal separator or "", expected dose, whether t
     [ "$(installed_version)" = "$version" ] || fail "the uninstall entry names $(installed_version) after a refused install"
     echo "a setup file run while the program runs stops and changes nothing"
   fi
+  # The program is held before the click: once it has ended, its number names nothing.
+  local exit_file=$work/exit.txt waiter
+  : >"$exit_file"
+  probe wait-exit "$pid" 60000 >"$exit_file" &
+  waiter=$!
+  wait_for 30 grep -q holding "$exit_file" || fail "the program could not be held before Έξοδος"
   click EXIT_BUTTON
-  status=$(probe wait-exit "$pid" 30000 | tr -d '\r') || fail "the program did not end after Έξοδος"
+  wait "$waiter" || fail "the program did not end within a minute of Έξοδος"
+  status=$(sed -n 2p "$exit_file" | tr -d '\r')
   [ "$status" = 0 ] || fail "the program ended with status $status"
   if [ "$everything" = yes ]; then
     remove_browsers
