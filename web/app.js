@@ -70,7 +70,9 @@ function writeDose(result) {
   // The same words twice in a row are announced again: the region's text
   // must change for a screen reader to speak.
   announcement.textContent = spoken + (announcement.textContent === spoken ? '\u00a0' : '');
-  doseText.closest('.result').scrollIntoView({ block: 'nearest' });
+  // At the next frame, which lays the page out anyway: asked for here, the
+  // scroll would lay it out a second time for every tap.
+  requestAnimationFrame(() => doseText.closest('.result').scrollIntoView({ block: 'nearest' }));
 }
 
 function clear() {
@@ -98,8 +100,12 @@ function start({ wasm, serviceWorker = true }) {
     performance.mark('dose-ready');
     // A module's first call and a language's first number format are slow
     // (compiling, loading the language's data): one dose whose result is
-    // dropped, when the page is idle, spares the parent's first tap.
-    (self.requestIdleCallback ?? setTimeout)(() => compute(0, '1', decimalSeparator()));
+    // dropped spares the parent's first tap. It waits until the loaded page
+    // has been painted and is idle, so as not to hold back that paint.
+    const warmUp = () => (self.requestIdleCallback ?? setTimeout)(() => compute(0, '1', decimalSeparator()));
+    const afterNextPaint = () => requestAnimationFrame(() => setTimeout(warmUp));
+    if (document.readyState === 'complete') afterNextPaint();
+    else addEventListener('load', afterNextPaint, { once: true });
   });
 
   // Each tap's result is shown only if no later tap (or Ξανά) came first.
