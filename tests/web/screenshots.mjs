@@ -22,6 +22,8 @@ for (const [locale, name] of [['el-GR', 'web-phone-greek'], ['en-US', 'web-phone
   await page.locator('#weight').fill('12,5');
   await page.locator('[data-medicine="0"]').tap();
   await page.locator('#dose:not(:empty)').waitFor();
+  // Chromium keeps a tapped button pressed for a moment after the tap.
+  await page.waitForFunction(() => !document.querySelector(':active'));
   await page.locator('#weight').blur();
   await page.evaluate(() => window.scrollTo(0, 0));
   await page.screenshot({ path: `${outDir}/${name}.png` });
