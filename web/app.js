@@ -40,81 +40,211 @@ function showView(name, { moveFocus }) {
   target.focus();
 }
 
-// Writes a result of the dose module into the calculator; only writes, but
-// for the scroll at the end.
-function writeDose(result) {
-  const doseText = $('dose');
-  const unit = $('unit');
-  const weightRead = $('weight-read');
-  const message = $('message');
-  const announcement = $('announcement');
-  const shownMessage = message.textContent;
-  let spoken;
-  if (result.overflow) {
-    doseText.textContent = result.overflow;
-    doseText.classList.add('overflow');
-    unit.hidden = true;
-    weightRead.textContent = '';
-    spoken = result.overflow;
-  } else {
-    doseText.textContent = result.dose;
-    doseText.classList.remove('overflow');
-    unit.hidden = false;
-    weightRead.textContent = weightRead.dataset.pattern.replace('{weight}', result.weight);
-    // Algofren's rule leaves the message as it is.
-    if (result.message) message.textContent = result.message;
-    spoken = `${$('dose-heading').textContent} ${result.dose} ${unit.textContent} ${weightRead.textContent}`;
-    // As on the desktop, the message is spoken only when it is new.
-    if (message.textContent !== shownMessage) spoken += `. ${message.textContent}`;
+const medicineButtons = () => document.querySelectorAll('[data-medicine]');
+const medicineName = (medicine) => document.querySelector(`[data-medicine="${medicine}"] span`).textContent;
+
+// The chosen medicine's button stays pressed until another is chosen, Ξανά
+// is pressed or the weight changes; null chooses none.
+function choose(medicine) {
+  for (const button of medicineButtons()) {
+    const pressed = String(button.dataset.medicine === String(medicine));
+    if (button.getAttribute('aria-pressed') !== pressed) button.setAttribute('aria-pressed', pressed);
   }
-  // The same words twice in a row are announced again: the region's text
-  // must change for a screen reader to speak.
-  announcement.textContent = spoken + (announcement.textContent === spoken ? '\u00a0' : '');
-  // At the next frame, which lays the page out anyway: asked for here, the
-  // scroll would lay it out a second time for every tap.
-  requestAnimationFrame(() => doseText.closest('.result').scrollIntoView({ block: 'nearest' }));
 }
 
-function clear() {
-  $('weight').value = '';
-  $('dose').textContent = '';
-  $('dose').classList.remove('overflow');
-  $('unit').hidden = true;
-  $('weight-read').textContent = '';
-  $('message').textContent = '';
-  $('announcement').textContent = '';
-  $('weight').focus();
+// The result on the screen: { medicine, dose, weight, message, problem },
+// each absent when not shown. It is written whole from one object every
+// time, so that nothing of an earlier tap can stay beside a new one.
+let shown = {};
+const showsResult = () => Object.keys(shown).length > 0;
+
+function showResult(result) {
+  $('dose-medicine').textContent = result.medicine === undefined ? '' : medicineName(result.medicine);
+  $('dose').textContent = result.dose ?? '';
+  $('dose').closest('.fit-line').hidden = result.dose === undefined;
+  const weightRead = $('weight-read');
+  weightRead.textContent = result.weight === undefined ? '' : weightRead.dataset.pattern.replace('{weight}', result.weight);
+  weightRead.closest('.fit-line').hidden = result.weight === undefined;
+  $('problem').textContent = result.problem ?? '';
+  $('problem').hidden = result.problem === undefined;
+  $('message').textContent = result.message ?? '';
+  shown = result;
 }
 
-// `wasm` is a promise of the compiled dose module.
-function start({ wasm, serviceWorker = true }) {
+// What screen readers hear of a result. The same words twice in a row are
+// announced again: the region's text must change for a screen reader to speak.
+function announce(spoken) {
+  const region = $('announcement');
+  region.textContent = spoken && spoken + (region.textContent === spoken ? '\u00a0' : '');
+}
+
+function speak(result, previousMessage) {
+  const name = medicineName(result.medicine);
+  if (result.problem) return `${name}: ${result.problem}`;
+  let spoken = `${$('dose-heading').textContent} ${name}: ${result.dose} ${$('unit').textContent} ${$('weight-read').textContent}`;
+  // As on the desktop, the wait is spoken only when it is new.
+  if (result.message && result.message !== previousMessage) spoken += `. ${result.message}`;
+  return spoken;
+}
+
+// The dose and the weight read each stay whole on one line: where the line is
+// too narrow (a long number, a large text size), their text shrinks to fit.
+function fitLines() {
+  for (const line of document.querySelectorAll('.fit-line:not([hidden])')) {
+    const text = line.querySelector('.fit');
+    text.style.removeProperty('--fit');
+    const width = text.getBoundingClientRect().width;
+    if (width > line.clientWidth) text.style.setProperty('--fit', String(Math.floor((990 * line.clientWidth) / width) / 1000));
+  }
+}
+
+// Sentences for what went wrong, from the page's texts.
+const problemText = (reason) => $('problem').dataset[reason];
+
+function showPageProblem(reason) {
+  const banner = $('page-problem');
+  if (!banner) return;
+  banner.textContent = reason ? problemText(reason) : '';
+  banner.hidden = !reason;
+}
+
+// `loadWasm` gives a promise of the compiled dose module; it is called again
+// after a failed load, so that a tap once the network is back still works.
+function start({ loadWasm, serviceWorker = true }) {
   document.documentElement.dataset.view = viewFromAddress();
+  const hasWebAssembly = typeof WebAssembly === 'object';
 
-  // A tap before the module is ready waits for it; after, it is answered at once.
+  // A tap before the module is ready waits for it; after, it is answered at
+  // once. A module that failed in a call is made anew from the compiled
+  // wasm, which is fetched again only when it failed to load.
   let compute = null;
-  const dose = wasm
-    .then((compiled) => createDoseModule({ wasm: compiled }))
-    .then((module) => (compute = module.computeDose));
-  dose.then(() => {
-    // The moment a tap can be answered, for the benchmark (bench/web_startup.mjs).
-    performance.mark('dose-ready');
-    // A module's first call and a language's first number format are slow
-    // (compiling, loading the language's data): one dose whose result is
-    // dropped spares the parent's first tap. It waits until the loaded page
-    // has been painted and is idle, so as not to hold back that paint.
-    const warmUp = () => (self.requestIdleCallback ?? setTimeout)(() => compute(0, '1', decimalSeparator()));
-    const afterNextPaint = () => requestAnimationFrame(() => setTimeout(warmUp));
-    if (document.readyState === 'complete') afterNextPaint();
-    else addEventListener('load', afterNextPaint, { once: true });
-  });
+  let compiled = null;
+  let instance = null;
+  function dose() {
+    if (!hasWebAssembly) return Promise.reject(new Error('no WebAssembly'));
+    if (!instance) {
+      if (!compiled) {
+        const attempt = (compiled = Promise.resolve().then(loadWasm));
+        attempt.catch(() => compiled === attempt && (compiled = null));
+      }
+      const attempt = (instance = compiled
+        .then((wasm) => createDoseModule({ wasm }))
+        .then((module) => (compute = module.computeDose)));
+      attempt.then(
+        () => showPageProblem(null),
+        () => instance === attempt && (instance = null),
+      );
+    }
+    return instance;
+  }
+  function dropModule() {
+    compute = null;
+    instance = null;
+  }
+  const unavailable = () => (hasWebAssembly ? 'notLoaded' : 'noWebAssembly');
 
-  // Each tap's result is shown only if no later tap (or Ξανά) came first.
+  dose().then(
+    () => {
+      // The moment a tap can be answered, for the benchmark (bench/web_startup.mjs).
+      performance.mark('dose-ready');
+      // A module's first call and a language's first number format are slow
+      // (compiling, loading the language's data): one dose whose result is
+      // dropped spares the parent's first tap. It waits until the loaded page
+      // has been painted and is idle, so as not to hold back that paint.
+      const warmUp = () =>
+        (self.requestIdleCallback ?? setTimeout)(() => {
+          try {
+            compute?.(0, '1', decimalSeparator());
+          } catch {
+            dropModule();
+          }
+        });
+      const afterNextPaint = () => requestAnimationFrame(() => setTimeout(warmUp));
+      if (document.readyState === 'complete') afterNextPaint();
+      else addEventListener('load', afterNextPaint, { once: true });
+    },
+    // Said at once, not only at the first tap.
+    () => whenParsed(() => showPageProblem(unavailable())),
+  );
+
+  // A corrected version reaches the page as a new service worker (below).
+  // It is shown at once where nothing is on the screen; otherwise the next
+  // tap reloads into it and is answered there, so that no dose is computed
+  // by a rule known to be replaced.
+  let updatePending = false;
+  const idle = () => !$('weight')?.value && !showsResult();
+  function updateReady() {
+    if (idle()) location.reload();
+    else updatePending = true;
+  }
+  function reloadWithTap(tap) {
+    history.replaceState({ ...history.state, tap }, '');
+    location.reload();
+  }
+
+  // Each tap's result is shown only if no later tap (or Ξανά, or an edit of
+  // the weight) came first.
   let tapCount = 0;
   function showDose(medicine) {
+    if (updatePending) {
+      reloadWithTap({ medicine, weight: $('weight').value });
+      return;
+    }
     const tap = ++tapCount;
-    const answer = () => writeDose(compute(medicine, $('weight').value, decimalSeparator()));
-    if (compute) answer();
-    else dose.then(() => tap === tapCount && answer());
+    const previousMessage = shown.message;
+    choose(medicine);
+    showResult({});
+    const report = (reason) => {
+      const result = { medicine, problem: problemText(reason) };
+      showResult(result);
+      announce(speak(result));
+    };
+    const answer = (call) => {
+      if (tap !== tapCount) return;
+      let result;
+      try {
+        result = call(medicine, $('weight').value, decimalSeparator());
+      } catch (error) {
+        // Memory that could not grow leaves the module whole; anything else
+        // may not have.
+        if (error?.reason !== 'outOfMemory') dropModule();
+        report(error?.reason === 'outOfMemory' ? 'tooLong' : 'failed');
+        return;
+      }
+      const shownResult = result.overflow
+        ? { medicine, problem: result.overflow }
+        : { medicine, dose: result.dose, weight: result.weight, ...(result.message && { message: result.message }) };
+      showResult(shownResult);
+      announce(speak(shownResult, previousMessage));
+      // A new result comes in with a short fade, so that a tap that gives
+      // the same dose again is seen to have been answered.
+      $('result').animate?.([{ opacity: 0.25 }, { opacity: 1 }], { duration: 250, easing: 'ease-out' });
+      // At the next frame, which lays the page out anyway: asked for here, the
+      // measures would lay it out a second time for every tap.
+      requestAnimationFrame(() => {
+        fitLines();
+        $('result').scrollIntoView({ block: 'nearest' });
+      });
+    };
+    if (compute) answer(compute);
+    else dose().then(answer, () => tap === tapCount && report(unavailable()));
+  }
+
+  function clearResult() {
+    ++tapCount;
+    choose(null);
+    showResult({});
+    announce('');
+  }
+
+  function clear() {
+    $('weight').value = '';
+    clearResult();
+    if (updatePending) {
+      location.reload();
+      return;
+    }
+    $('weight').focus();
   }
 
   addEventListener('click', (event) => {
@@ -123,7 +253,6 @@ function start({ wasm, serviceWorker = true }) {
     if (button.dataset.medicine !== undefined) {
       showDose(Number.parseInt(button.dataset.medicine, 10));
     } else if (button.id === 'clear') {
-      ++tapCount;
       clear();
     } else if (button.dataset.view === 'welcome') {
       history.pushState(null, '', location.pathname + location.search);
@@ -132,17 +261,56 @@ function start({ wasm, serviceWorker = true }) {
       location.hash = button.dataset.view;
     }
   });
+  // A dose is never shown beside a weight it was not computed for.
+  addEventListener('input', (event) => {
+    if (event.target.id === 'weight' && (showsResult() || document.querySelector('[aria-pressed="true"]'))) clearResult();
+  });
   // Enter in the weight box calculates nothing, as on the desktop: the
   // parent chooses the medicine.
   addEventListener('submit', (event) => event.preventDefault());
   // The phone's back button returns from a view as it would from a page.
   addEventListener('popstate', () => showView(viewFromAddress(), { moveFocus: true }));
   addEventListener('hashchange', () => showView(viewFromAddress(), { moveFocus: true }));
-  document.addEventListener('DOMContentLoaded', () => showView(viewFromAddress(), { moveFocus: false }));
+  // iOS shows a button's :active state only where a touch listener exists.
+  addEventListener('touchstart', () => {}, { passive: true });
 
-  // After the page has loaded: keeping the files for later must not slow
-  // this first visit.
+  function whenParsed(action) {
+    if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', action, { once: true });
+    else action();
+  }
+  whenParsed(() => {
+    showView(viewFromAddress(), { moveFocus: false });
+    if (!hasWebAssembly) showPageProblem('noWebAssembly');
+    // A width or text size that changes while a dose is shown fits it anew;
+    // the lines' heights are fixed, so fitting them resizes nothing here.
+    if (self.ResizeObserver) new ResizeObserver(fitLines).observe($('result'));
+    // A tap carried over the reload into a corrected version.
+    const tap = history.state?.tap;
+    if (tap) {
+      const { tap: _, ...state } = history.state;
+      history.replaceState(Object.keys(state).length ? state : null, '');
+      $('weight').value = tap.weight;
+      showDose(tap.medicine);
+    }
+  });
+
   if (serviceWorker && 'serviceWorker' in navigator) {
-    addEventListener('load', () => navigator.serviceWorker.register('sw.js'));
+    const workers = navigator.serviceWorker;
+    // A first visit's worker taking control is no update.
+    const updates = workers.controller !== null;
+    workers.addEventListener('controllerchange', () => updates && updateReady());
+    // After the page has loaded: keeping the files for later must not slow
+    // this first visit. A returning page, an installed app resumed from
+    // memory among them, asks for a newer version each time it is shown.
+    addEventListener('load', () => {
+      workers
+        .register('sw.js')
+        .then((registration) => {
+          const check = () => registration.update().catch(() => {});
+          if (updates) check();
+          document.addEventListener('visibilitychange', () => document.visibilityState === 'visible' && check());
+        })
+        .catch(() => {});
+    });
   }
 }

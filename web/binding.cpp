@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <new>
 #include <string>
+#include <string_view>
 
 #include "dose/formatting.h"
 #include "dose/medicine.h"
@@ -16,16 +18,20 @@
 namespace {
 
 // What the page shows after a tap, in this order. Exactly one of the dose and
-// the overflow sentence is set; the message is empty when the shown message
-// stays as it is.
+// the overflow sentence is set; the message is empty when the rule names no
+// wait.
 enum Field { kDose, kWeight, kMessage, kOverflow, kFieldCount };
+
+// How a call ended, the first word the page reads.
+enum Status : std::uint32_t { kComputed = 0, kOutOfMemory = 1 };
 
 // The module serves one page, one call at a time: the typed text goes in
 // here, the fields come out there, and stay until the next call.
 std::string input;
 std::array<std::string, kFieldCount> fields;
-// Address and length in bytes of each field, for the page to read.
-std::array<std::uint32_t, 2 * kFieldCount> field_places;
+// The status, then the address and length in bytes of each field, for the
+// page to read.
+std::array<std::uint32_t, 1 + 2 * kFieldCount> answer;
 
 // A Greek phone keypad types "," and may offer no "."; on the page a comma
 // is a decimal point too. The desktop keeps its own rule.
@@ -38,23 +44,33 @@ std::string PageWeightText(std::string text) {
 
 extern "C" {
 
-// Room for `size` bytes of UTF-8: the typed weight, then the decimal separator.
+// Room for `size` bytes of UTF-8: the typed weight, then the decimal
+// separator; null when the memory cannot grow that far (a paste of any length
+// must not end the module).
 EMSCRIPTEN_KEEPALIVE char* PageInput(std::uint32_t size) {
-  input.assign(size, '\0');
+  try {
+    input.assign(size, '\0');
+  } catch (const std::bad_alloc&) {
+    input = std::string();
+    return nullptr;
+  }
   return input.data();
 }
 
 // Computes the dose of medicine `medicine_index` (dose::kAllMedicines' order)
 // for the input's first `typed_size` bytes as the weight and the rest as the
-// separator. Returns the fields' places, or null for an unknown medicine.
+// separator. Returns the status and the fields' places, or null for an
+// unknown medicine.
 EMSCRIPTEN_KEEPALIVE const std::uint32_t* ComputePageDose(int medicine_index, std::uint32_t typed_size) {
   if (medicine_index < 0 || static_cast<std::size_t>(medicine_index) >= dose::kAllMedicines.size() ||
       typed_size > input.size())
     return nullptr;
-  const std::string weight_text = PageWeightText(input.substr(0, typed_size));
-  const std::string separator = input.substr(typed_size);
-  for (std::string& field : fields) field.clear();
+  for (std::string& field : fields) field = std::string();
+  answer[0] = kComputed;
   try {
+    std::string_view typed(input);
+    const std::string weight_text = PageWeightText(std::string(typed.substr(0, typed_size)));
+    const std::string_view separator = typed.substr(typed_size);
     const dose::DoseResult result = dose::ComputeDose(
         dose::kAllMedicines[static_cast<std::size_t>(medicine_index)], weight_text, separator);
     fields[kDose] = result.text;
@@ -62,12 +78,16 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* ComputePageDose(int medicine_index, st
     if (result.message) fields[kMessage] = dose::IntervalMessageText(*result.message);
   } catch (const dose::DoseOverflowError& error) {
     fields[kOverflow] = error.what();
+  } catch (const std::bad_alloc&) {
+    // Nothing half-computed is shown: every field is emptied.
+    for (std::string& field : fields) field = std::string();
+    answer[0] = kOutOfMemory;
   }
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    field_places[2 * i] = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(fields[i].data()));
-    field_places[2 * i + 1] = static_cast<std::uint32_t>(fields[i].size());
+    answer[1 + 2 * i] = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(fields[i].data()));
+    answer[2 + 2 * i] = static_cast<std::uint32_t>(fields[i].size());
   }
-  return field_places.data();
+  return answer.data();
 }
 
 }  // extern "C"

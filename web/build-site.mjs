@@ -81,13 +81,14 @@ function fill(template, raw) {
   });
 }
 
-// The six buttons in dose::Medicine's order, which the index passes to C++.
+// The six buttons in dose::Medicine's order, which the index passes to C++;
+// the chosen one is marked pressed.
 function medicineButtons() {
   return texts.medicines
     .map((medicine, index) => {
       const face = medicine.face ? ` data-face="${medicine.face}"` : '';
       return (
-        `    <li><button type="button" class="medicine" data-medicine="${index}"${face}>` +
+        `    <li><button type="button" class="medicine" data-medicine="${index}" aria-pressed="false"${face}>` +
         inlinePicture(medicine.picture, 'class="picture" aria-hidden="true" focusable="false"') +
         `<span>${escapeHtml(text(`Form2.${medicine.button}`))}</span></button></li>`
       );
@@ -105,9 +106,12 @@ const inlineScript = (code) => {
 const pageScript = (options) => `(() => {\n${moduleJs.trim()}\n${source('app.js').trim()}\nstart(${options});\n})();`;
 const style = source('style.css');
 
+// The version the credits show: CMake's project version.
+const versionLabel = escapeHtml(texts.page.versionLabel.replace('{version}', texts.page.version));
+
 function page(raw) {
   const template = source('index.html').replace(/<!--[\s\S]*?-->\n/g, '');
-  return fill(template, { ...raw, medicineButtons: medicineButtons(), themeColour });
+  return fill(template, { ...raw, medicineButtons: medicineButtons(), themeColour, versionLabel });
 }
 
 rmSync(out, { recursive: true, force: true });
@@ -127,27 +131,46 @@ const render = (svg, size, name) =>
 render(iconSvg, 192, 'icon-192.png');
 render(iconSvg, 512, 'icon-512.png');
 render(maskableSvg, 512, 'icon-maskable-512.png');
+// iOS puts no mask on its home screen icon and fills what is transparent
+// with black: the full tile, opaque.
+render(maskableSvg, 180, 'apple-touch-icon.png');
+
+// The dose module's name carries a hash of its content: a page and a module
+// of two different builds can never meet, whatever a cache between holds.
+const wasmName = `dose.${createHash('sha256').update(moduleWasm).digest('hex').slice(0, 16)}.wasm`;
 
 // The site: one request for the page, with its style and script inside,
 // so that nothing stands between it and its first paint; the wasm is fetched
-// and compiled while the rest is read. Safari before 15 has no compileStreaming.
+// and compiled while the rest is read. A host that sends the wasm with
+// another type than application/wasm fails the streaming compile, and
+// Safari before 15 has none: the downloaded bytes compile all the same.
 const siteScript = pageScript(`{
-  wasm: WebAssembly.compileStreaming
-    ? WebAssembly.compileStreaming(fetch('dose.wasm'))
-    : fetch('dose.wasm').then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)),
+  loadWasm: () => {
+    const fromBytes = () =>
+      fetch('${wasmName}')
+        .then((response) => (response.ok ? response.arrayBuffer() : Promise.reject(new Error(response.statusText))))
+        .then((bytes) => WebAssembly.compile(bytes));
+    return WebAssembly.compileStreaming ? WebAssembly.compileStreaming(fetch('${wasmName}')).catch(fromBytes) : fromBytes();
+  },
 }`);
+// The app's name and colours on an iPhone's home screen, as the manifest
+// gives them to Android.
 const siteHead = [
   inlineScript(siteScript),
   '<link rel="manifest" href="manifest.webmanifest">',
   '<link rel="icon" href="icon-192.png">',
-  '<link rel="apple-touch-icon" href="icon-192.png">',
+  '<link rel="apple-touch-icon" href="apple-touch-icon.png">',
+  `<meta name="apple-mobile-web-app-title" content="${escapeHtml(texts.page.shortName)}">`,
+  '<meta name="apple-mobile-web-app-capable" content="yes">',
+  '<meta name="mobile-web-app-capable" content="yes">',
+  '<meta name="apple-mobile-web-app-status-bar-style" content="default">',
   `<style>${style}</style>`,
 ].join('\n');
 const siteCsp =
   `default-src 'self'; script-src ${sha256(siteScript)} 'wasm-unsafe-eval'; style-src ${sha256(style)}; ` +
   "img-src 'self'; worker-src 'self'; object-src 'none'; base-uri 'none'; form-action 'none'";
 write('index.html', page({ csp: siteCsp, head: siteHead }));
-write('dose.wasm', moduleWasm);
+write(wasmName, moduleWasm);
 write(
   'manifest.webmanifest',
   `${JSON.stringify(
@@ -176,8 +199,8 @@ write(
 // The service worker keeps every file but itself and the single file; its
 // version is a hash of them, so that any change replaces the cache.
 const cached = [
-  'index.html', 'dose.wasm',
-  'manifest.webmanifest', 'icon-192.png', 'icon-512.png', 'icon-maskable-512.png',
+  'index.html', wasmName,
+  'manifest.webmanifest', 'icon-192.png', 'icon-512.png', 'icon-maskable-512.png', 'apple-touch-icon.png',
 ];
 const version = createHash('sha256');
 for (const file of cached) version.update(file).update(readFileSync(join(out, file)));
@@ -191,7 +214,7 @@ write(
 // dosologia.html: one file that works when opened from a disk, with the
 // wasm inside as base64, and no service worker.
 const singleScript = pageScript(
-  `{ wasm: WebAssembly.compile(Uint8Array.from(atob('${moduleWasm.toString('base64')}'), (c) => c.charCodeAt(0))), serviceWorker: false }`,
+  `{ loadWasm: () => WebAssembly.compile(Uint8Array.from(atob('${moduleWasm.toString('base64')}'), (c) => c.charCodeAt(0))), serviceWorker: false }`,
 );
 const singleCsp =
   `default-src 'none'; script-src ${sha256(singleScript)} 'wasm-unsafe-eval'; style-src ${sha256(style)}; ` +

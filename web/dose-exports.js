@@ -1,22 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Appended inside Emscripten's module factory (--post-js), where the exports
 // of web/binding.cpp and the memory are in scope: the page's one call, which
-// gives { dose, weight, message, overflow } as the C++ code wrote them.
+// gives { dose, weight, message, overflow } as the C++ code wrote them. When
+// the memory cannot hold the typed text it throws an error whose `reason` is
+// 'outOfMemory', and the module goes on working.
 var encoder = new TextEncoder();
 var decoder = new TextDecoder();
+var outOfMemory = function () {
+  var error = new RangeError('computeDose: out of memory');
+  error.reason = 'outOfMemory';
+  return error;
+};
 Module['computeDose'] = function (medicine, typed, separator) {
   var typedBytes = encoder.encode(typed);
   var separatorBytes = encoder.encode(separator);
   var input = _PageInput(typedBytes.length + separatorBytes.length);
+  if (!input) throw outOfMemory();
   // Views are made after each call into the module: its memory may grow.
   var bytes = new Uint8Array(wasmMemory.buffer);
   bytes.set(typedBytes, input);
   bytes.set(separatorBytes, input + typedBytes.length);
-  var places = _ComputePageDose(medicine, typedBytes.length);
-  if (!places) throw new RangeError('computeDose: unknown medicine ' + medicine);
-  var words = new Uint32Array(wasmMemory.buffer, places, 8);
+  var answer = _ComputePageDose(medicine, typedBytes.length);
+  if (!answer) throw new RangeError('computeDose: unknown medicine ' + medicine);
+  var words = new Uint32Array(wasmMemory.buffer, answer, 9);
+  if (words[0] !== 0) throw outOfMemory();
   var field = function (i) {
-    return decoder.decode(new Uint8Array(wasmMemory.buffer, words[2 * i], words[2 * i + 1]));
+    return decoder.decode(new Uint8Array(wasmMemory.buffer, words[1 + 2 * i], words[2 + 2 * i]));
   };
   return { dose: field(0), weight: field(1), message: field(2), overflow: field(3) };
 };

@@ -1,14 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps every file of the site from the first visit on, so that the page
-// opens and calculates without a network. web/build-site.mjs writes the list
-// and its version; a new version replaces the old cache whole.
+// opens at once and calculates without a network. web/build-site.mjs writes
+// the list and its version; a new version replaces the old cache whole and
+// takes over the open pages at once (web/app.js shows it). The browser looks
+// for a new version of this file at each launch, and the page asks each time
+// it is shown.
 const VERSION = '{{version}}';
 const FILES = {{files}};
 const CACHE = `dosologia-${VERSION}`;
 
 self.addEventListener('install', (event) => {
   event.waitUntil(
-    caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()),
+    // From the host itself: a cache on the way must not give a new worker
+    // an old page.
+    caches
+      .open(CACHE)
+      .then((cache) => cache.addAll(FILES.map((file) => new Request(file, { cache: 'reload' }))))
+      .then(() => self.skipWaiting()),
   );
 });
 

@@ -1,23 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The calculator as a parent uses it: the doses against the desktop's, the
-// comma, the separator of the browser's language, overflow, Ξανά, and what
-// screen readers hear.
+// comma, the separator of the browser's language, what the result names,
+// the chosen medicine, overflow, Ξανά, an edited weight, what screen readers
+// hear, and a dose that stays whole on one line.
+import { desktopWeights, languages, overflowSentence, overflowWeight, waitAfter, weights } from './cases.js';
 import { expect, nativeDoseTable, openCalculator, press, test } from './fixtures.js';
+import { texts } from './support.js';
 
-// Typed as a parent might; on the page a comma is a decimal point too, so the
-// desktop reads the same weight with a point.
-const weights = ['10', '12,5', '7.3kg', '0', '3,25', ' 25.75 ', '1e1', 'abc', '-4', '0,015', '100000000', '2,5,7'];
-const desktopWeights = weights.map((typed) => typed.replaceAll(',', '.'));
+const medicineNames = texts.medicines.map((medicine) => texts.Form2[medicine.button]);
 
-// The wait each medicine's rule shows, in button order; Algofren leaves the
-// message of the medicine before it (Augmentin's) as it was.
-const messageAfter = ['4 ώρες', '4 ώρες', '4 ώρες', '12 ώρες', '12 ώρες', '4 ώρες'];
+// Which medicine's button is marked pressed, as the index of each "true".
+const pressedMedicines = (page) =>
+  page.locator('[data-medicine]').evaluateAll((buttons) =>
+    buttons.filter((button) => button.getAttribute('aria-pressed') === 'true').map((button) => Number(button.dataset.medicine)),
+  );
 
-for (const [language, separator] of [['el-GR', ','], ['en-US', '.']]) {
+for (const [language, separator] of languages) {
   test.describe(`in ${language}`, () => {
     test.use({ locale: language });
 
-    test('every medicine gives the desktop dose for each typed weight', async ({ page }, testInfo) => {
+    test('every medicine gives the desktop dose for each typed weight, and names what it computed', async ({ page }, testInfo) => {
       const expected = nativeDoseTable(desktopWeights, separator);
       await openCalculator(page, testInfo);
       await expect(page.locator('#weight')).toBeFocused();
@@ -31,51 +33,58 @@ for (const [language, separator] of [['el-GR', ','], ['en-US', '.']]) {
           const what = `${typed} kg, medicine ${medicine}`;
           await expect(page.locator('#dose'), what).toHaveText(dose);
           await expect(page.locator('#unit'), what).toHaveText('ml');
+          await expect(page.locator('#dose-medicine'), what).toHaveText(medicineNames[medicine]);
           await expect(page.locator('#weight-read'), what).toHaveText(`για ${read} κιλά`);
-          await expect(page.locator('#message'), what).toContainText(messageAfter[medicine]);
+          await expect(page.locator('#message'), what).toContainText(waitAfter[medicine]);
+          if (!waitAfter[medicine]) await expect(page.locator('#message'), what).toBeEmpty();
+          expect(await pressedMedicines(page), what).toEqual([medicine]);
         }
       }
     });
   });
 }
 
-test('12,5 reads as 12.5, and the live region says the dose, then the message only when it is new', async ({ page }, testInfo) => {
+test('12,5 reads as 12.5, and the live region names the medicine, the dose and the weight, and the wait when it is new', async ({ page }, testInfo) => {
   await openCalculator(page, testInfo);
   await page.locator('#weight').fill('12,5');
   await press(page.locator('[data-medicine="0"]'), testInfo);
   const message = await page.locator('#message').textContent();
   expect(message).toContain('4 ώρες');
-  await expect(page.locator('#announcement')).toHaveText(`Δόση φαρμάκου 7,8125 ml για 12,5 κιλά. ${message}`);
+  await expect(page.locator('#announcement')).toHaveText(`Δόση φαρμάκου DEPON: 7,8125 ml για 12,5 κιλά. ${message}`);
   await press(page.locator('[data-medicine="1"]'), testInfo);
-  await expect(page.locator('#announcement')).toHaveText('Δόση φαρμάκου 6 ml για 12,5 κιλά');
+  await expect(page.locator('#announcement')).toHaveText('Δόση φαρμάκου Panadol: 6 ml για 12,5 κιλά');
   // The same dose again is announced again: the region's text changes.
   const spoken = () => page.locator('#announcement').evaluate((region) => region.textContent);
   const before = await spoken();
   await press(page.locator('[data-medicine="1"]'), testInfo);
   await expect.poll(spoken).not.toBe(before);
-  await expect(page.locator('#announcement')).toHaveText('Δόση φαρμάκου 6 ml για 12,5 κιλά');
+  await expect(page.locator('#announcement')).toHaveText('Δόση φαρμάκου Panadol: 6 ml για 12,5 κιλά');
+  // Algofren names no wait, and shows none of another medicine's.
+  await press(page.locator('[data-medicine="4"]'), testInfo);
+  await expect(page.locator('#announcement')).toHaveText('Δόση φαρμάκου Algofren: 6,25 ml για 12,5 κιλά');
+  await expect(page.locator('#message')).toBeEmpty();
 });
 
 test('an overflow shows the Greek sentence in place of the dose, 1,000 times, and the page goes on', async ({ page }, testInfo) => {
   test.skip(testInfo.project.name !== 'desktop', 'one profile is enough for the module itself');
   await openCalculator(page, testInfo);
-  await page.locator('#weight').fill('1e39');
+  await page.locator('#weight').fill(overflowWeight);
   await press(page.locator('[data-medicine="0"]'), testInfo);
-  await expect(page.locator('#dose')).toHaveText(/^Το βάρος που δώσατε είναι πολύ μεγάλο/);
-  await expect(page.locator('#unit')).toBeHidden();
-  await expect(page.locator('#weight-read')).toBeEmpty();
-  await expect(page.locator('#announcement')).toHaveText(await page.locator('#dose').textContent());
+  await expect(page.locator('#problem')).toHaveText(overflowSentence);
+  await expect(page.locator('#dose-medicine')).toHaveText('DEPON');
+  for (const id of ['#dose', '#weight-read']) await expect(page.locator(id)).toBeHidden();
+  await expect(page.locator('#announcement')).toHaveText(`DEPON: ${await page.locator('#problem').textContent()}`);
 
   // Each click's dose is computed before the next click.
   const overflows = await page.evaluate(async () => {
-    const dose = document.getElementById('dose');
+    const problem = document.getElementById('problem');
     const buttons = document.querySelectorAll('[data-medicine]');
     let count = 0;
     for (let i = 0; i < 1000; ++i) {
-      dose.textContent = '';
+      problem.textContent = '';
       buttons[i % buttons.length].click();
       await new Promise((resolve) => setTimeout(resolve, 0));
-      if (dose.textContent.startsWith('Το βάρος')) ++count;
+      if (problem.textContent.startsWith('Το βάρος')) ++count;
     }
     return count;
   });
@@ -85,16 +94,109 @@ test('an overflow shows the Greek sentence in place of the dose, 1,000 times, an
   await press(page.locator('[data-medicine="0"]'), testInfo);
   await expect(page.locator('#dose')).toHaveText('6,25');
   await expect(page.locator('#unit')).toBeVisible();
+  await expect(page.locator('#problem')).toBeHidden();
 });
 
-test('Ξανά empties the weight, the dose, the message and the live region', async ({ page }, testInfo) => {
+// What must be empty once the result is gone: nothing of the last dose is
+// left to see or to hear, and no medicine is marked.
+async function expectNoResult(page) {
+  for (const id of ['#dose-medicine', '#dose', '#weight-read', '#message', '#problem', '#announcement']) {
+    await expect(page.locator(id), id).toBeEmpty();
+  }
+  await expect(page.locator('#unit')).toBeHidden();
+  expect(await pressedMedicines(page)).toEqual([]);
+}
+
+test('Ξανά empties the weight and the whole result, and the cursor goes back to the weight', async ({ page }, testInfo) => {
   await openCalculator(page, testInfo);
   await page.locator('#weight').fill('10');
   await press(page.locator('[data-medicine="3"]'), testInfo);
   await expect(page.locator('#dose')).toHaveText('2,67');
   await press(page.locator('#clear'), testInfo);
-  for (const id of ['#weight-read', '#dose', '#message', '#announcement']) await expect(page.locator(id)).toBeEmpty();
+  await expectNoResult(page);
   await expect(page.locator('#weight')).toHaveValue('');
   await expect(page.locator('#weight')).toBeFocused();
-  await expect(page.locator('#unit')).toBeHidden();
+});
+
+test('editing the weight after a dose empties the result, so no dose stands beside another weight', async ({ page }, testInfo) => {
+  await openCalculator(page, testInfo);
+  await page.locator('#weight').fill('10');
+  await press(page.locator('[data-medicine="0"]'), testInfo);
+  await expect(page.locator('#dose')).toHaveText('6,25');
+  await page.locator('#weight').press('End');
+  await page.keyboard.type('0');
+  await expectNoResult(page);
+  await press(page.locator('[data-medicine="0"]'), testInfo);
+  await expect(page.locator('#dose')).toHaveText('62,5');
+  await expect(page.locator('#weight-read')).toHaveText('για 100 κιλά');
+  await page.locator('#weight').press('End');
+  await page.keyboard.press('Backspace');
+  await expectNoResult(page);
+});
+
+test('the chosen medicine stays marked, in forced colours too', async ({ page }, testInfo) => {
+  test.skip(testInfo.project.name !== 'desktop', 'the mark is the same on every screen');
+  await openCalculator(page, testInfo);
+  await page.locator('#weight').fill('10');
+  await press(page.locator('[data-medicine="2"]'), testInfo);
+  // Long after the tap, with the pointer elsewhere.
+  await page.mouse.move(0, 0);
+  expect(await pressedMedicines(page)).toEqual([2]);
+  for (const forcedColors of ['none', 'active']) {
+    await page.emulateMedia({ forcedColors });
+    const frames = await page.locator('[data-medicine]').evaluateAll((buttons) =>
+      buttons.map((button) => {
+        const style = getComputedStyle(button);
+        return `${style.borderTopWidth} ${style.borderTopStyle} ${style.borderTopColor}`;
+      }),
+    );
+    expect(new Set(frames.filter((_, index) => index !== 2)).size, forcedColors).toBe(1);
+    expect(frames[2], forcedColors).not.toBe(frames[0]);
+    expect(Number.parseFloat(frames[2]), forcedColors).toBeGreaterThanOrEqual(3);
+  }
+});
+
+// Weights whose dose and weight read are the longest the result can hold,
+// 13 characters each, and the medicine that gives them.
+const longest = [
+  ['-16777216', 0],
+  ['-1e-40', 0],
+  ['-33554431', 1],
+];
+
+test('the dose and the weight read each stay whole on one line, at 100 % and 200 % text', async ({ page }, testInfo) => {
+  const expected = nativeDoseTable(longest.map(([typed]) => typed), ',');
+  await openCalculator(page, testInfo);
+  for (const textSize of ['100%', '200%']) {
+    await page.evaluate((size) => {
+      document.documentElement.style.fontSize = size;
+    }, textSize);
+    for (const [row, [typed, medicine]] of longest.entries()) {
+      const [weight, ...doses] = expected[row];
+      const dose = doses[medicine];
+      expect(`${dose}|${weight}`).toMatch(/^.{13}\|.{13}$/);
+      const what = `${typed} kg, medicine ${medicine}, text at ${textSize}`;
+      await page.locator('#weight').fill(typed);
+      await press(page.locator(`[data-medicine="${medicine}"]`), testInfo);
+      await expect(page.locator('#dose'), what).toHaveText(dose);
+      await expect(page.locator('#weight-read'), what).toHaveText(`για ${weight} κιλά`);
+      // After the frame that fits them.
+      await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+      const lines = await page.locator('.fit-line').evaluateAll((elements) =>
+        elements.map((line) => {
+          const range = document.createRange();
+          range.selectNodeContents(line);
+          const boxes = [...range.getClientRects()].filter((box) => box.width > 0);
+          const bounds = line.getBoundingClientRect();
+          return {
+            text: line.textContent,
+            // Boxes on one line all cross one horizontal band.
+            oneLine: Math.max(...boxes.map((box) => box.top)) < Math.min(...boxes.map((box) => box.bottom)),
+            inside: boxes.every((box) => box.left >= bounds.left - 0.5 && box.right <= bounds.right + 0.5),
+          };
+        }),
+      );
+      for (const line of lines) expect(line, what).toMatchObject({ oneLine: true, inside: true });
+    }
+  }
 });

@@ -2,18 +2,20 @@
 // Every browser test runs with these checks around it: no request leaves the
 // page's origin (a saved file may read only itself and data: addresses), and
 // the page reports no error, a refused Content-Security-Policy included.
-import { execFileSync } from 'node:child_process';
-import { join } from 'node:path';
-
 import { test as base, expect } from '@playwright/test';
 
-import { root, siteDir } from './support.js';
+import { siteDir } from './support.js';
+
+export { nativeDoseTable } from './cases.js';
 
 export { expect };
 
 export const test = base.extend({
+  // Errors a test brings about on purpose (a module that fails to load), as
+  // patterns of the browser's words.
+  expectedErrors: [[], { option: true }],
   guarded: [
-    async ({ context, baseURL }, use) => {
+    async ({ context, baseURL, expectedErrors }, use) => {
       const requests = [];
       const errors = [];
       context.on('request', (request) => requests.push(request.url()));
@@ -30,19 +32,12 @@ export const test = base.extend({
         return url.origin !== origin;
       });
       expect(foreign, 'requests that left the origin').toEqual([]);
-      expect(errors, 'errors the page reported').toEqual([]);
+      const unexpected = errors.filter((error) => !expectedErrors.some((pattern) => pattern.test(error)));
+      expect(unexpected, 'errors the page reported').toEqual([]);
     },
     { auto: true },
   ],
 });
-
-// The doses the desktop shows for the typed weights, from the native
-// dose-table: one row per weight, the weight as read then the six doses.
-export function nativeDoseTable(weights, separator) {
-  const tool = process.env.DOSE_TABLE ?? join(root, 'build', 'dev', 'tools', 'dose-table');
-  const output = execFileSync(tool, [`--decimal-separator=${separator}`], { input: `${weights.join('\n')}\n` });
-  return output.toString().trimEnd().split('\n').map((line) => line.split('\t'));
-}
 
 // Taps on a touch screen, clicks elsewhere.
 export async function press(locator, testInfo) {
