@@ -296,9 +296,12 @@ function start({ loadWasm, serviceWorker = true }) {
 
   if (serviceWorker && 'serviceWorker' in navigator) {
     const workers = navigator.serviceWorker;
-    // A first visit's worker taking control is no update.
-    const updates = workers.controller !== null;
-    workers.addEventListener('controllerchange', () => updates && updateReady());
+    // A first visit's worker taking control is no update; any later change is.
+    let controlled = workers.controller !== null;
+    workers.addEventListener('controllerchange', () => {
+      if (controlled) updateReady();
+      controlled = true;
+    });
     // After the page has loaded: keeping the files for later must not slow
     // this first visit. A returning page, an installed app resumed from
     // memory among them, asks for a newer version each time it is shown.
@@ -307,7 +310,7 @@ function start({ loadWasm, serviceWorker = true }) {
         .register('sw.js')
         .then((registration) => {
           const check = () => registration.update().catch(() => {});
-          if (updates) check();
+          if (controlled) check();
           document.addEventListener('visibilitychange', () => document.visibilityState === 'visible' && check());
         })
         .catch(() => {});

@@ -1,20 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Serves the built site (build/web/) on the loopback address, as any static
 // HTTPS host would serve it, until stopped: scripts/web.sh, the browser
-// tests and the benchmark use it.
+// tests and the benchmark use it. The update test imports siteHandler to
+// serve one build, then the next, at the same address.
 import { createReadStream, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { extname, join, normalize, resolve } from 'node:path';
-
-const args = Object.fromEntries(
-  process.argv.slice(2).map((arg) => {
-    const [key, ...value] = arg.replace(/^--/, '').split('=');
-    return [key, value.join('=')];
-  }),
-);
-const root = resolve(args.root ?? 'build/web');
-const port = Number(args.port ?? 8080);
-const host = args.host ?? '127.0.0.1';
+import { pathToFileURL } from 'node:url';
 
 const types = {
   '.html': 'text/html; charset=utf-8',
@@ -27,7 +19,9 @@ const types = {
   '.webmanifest': 'application/manifest+json',
 };
 
-createServer((request, response) => {
+// Answers from the folder that `rootOf()` names at each request.
+export const siteHandler = (rootOf) => (request, response) => {
+  const root = rootOf();
   const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
   const file = join(root, normalize(path.endsWith('/') ? `${path}index.html` : path));
   let size = -1;
@@ -49,4 +43,19 @@ createServer((request, response) => {
   });
   if (request.method === 'HEAD') response.end();
   else createReadStream(file).pipe(response);
-}).listen(port, host, () => console.log(`Serving ${root} on http://${host}:${port}/ (Ctrl+C stops)`));
+};
+
+if (import.meta.url === pathToFileURL(process.argv[1]).href) {
+  const args = Object.fromEntries(
+    process.argv.slice(2).map((arg) => {
+      const [key, ...value] = arg.replace(/^--/, '').split('=');
+      return [key, value.join('=')];
+    }),
+  );
+  const root = resolve(args.root ?? 'build/web');
+  const port = Number(args.port ?? 8080);
+  const host = args.host ?? '127.0.0.1';
+  createServer(siteHandler(() => root)).listen(port, host, () =>
+    console.log(`Serving ${root} on http://${host}:${port}/ (Ctrl+C stops)`),
+  );
+}

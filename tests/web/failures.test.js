@@ -1,0 +1,162 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Never silent, never stale: what the page says when it cannot give a dose
+// (no WebAssembly, no script, a module that does not load, memory that runs
+// out, an exception in a call), that it goes on working afterwards, and that
+// a paste of any length gives the dose for exactly what is in the box.
+import { nativeDoseTable } from './cases.js';
+import { expect, openCalculator, press, test } from './fixtures.js';
+import { texts } from './support.js';
+
+test.skip(({ viewport }) => viewport.width !== 390, 'the page itself: the phone profile is enough');
+
+const eightMegabytes = 8 << 20;
+
+// A long paste: `count` copies of `filler` between `before` and `after`.
+const pasteText = ([before, filler, count, after]) => `${before}${filler.repeat(count)}${after}`;
+
+// Puts a paste into the weight box as a browser does: the value, then one
+// input event. The text is made in the page: 8 MB would be slow to send.
+async function paste(page, recipe) {
+  await page.locator('#weight').evaluate((box, [before, filler, count, after]) => {
+    box.value = `${before}${filler.repeat(count)}${after}`;
+    box.dispatchEvent(new Event('input', { bubbles: true }));
+  }, recipe);
+}
+
+// A dose for 10 kg of DEPON, as the parent's next try.
+async function expectWorking(page, testInfo) {
+  await page.locator('#weight').fill('10');
+  await press(page.locator('[data-medicine="0"]'), testInfo);
+  await expect(page.locator('#dose')).toHaveText('6,25');
+  await expect(page.locator('#problem')).toBeHidden();
+}
+
+// The failure's sentence, in the result and in the live region, and no dose.
+async function expectProblem(page, sentence, medicine = 'DEPON') {
+  await expect(page.locator('#problem')).toHaveText(sentence);
+  await expect(page.locator('#dose-medicine')).toHaveText(medicine);
+  await expect(page.locator('#announcement')).toHaveText(`${medicine}: ${sentence}`);
+  for (const id of ['#dose', '#weight-read']) await expect(page.locator(id)).toBeHidden();
+  await expect(page.locator('#message')).toBeEmpty();
+}
+
+test('a paste of 8 MB gives the dose for the whole text in the box', async ({ page }, testInfo) => {
+  // The browser lays out 8 MB in the box at each paste: seconds each.
+  test.setTimeout(180_000);
+  await openCalculator(page, testInfo);
+  // Typed first, so that a failed call would leave this dose behind.
+  await expectWorking(page, testInfo);
+  for (const recipe of [['12,5', '0', eightMegabytes, ''], ['', ' ', eightMegabytes, '3,25'], ['0,', '0', eightMegabytes, '1']]) {
+    const [[read, , panadol]] = nativeDoseTable([pasteText(recipe).replaceAll(',', '.')], ',');
+    await paste(page, recipe);
+    await press(page.locator('[data-medicine="1"]'), testInfo);
+    const what = JSON.stringify(recipe);
+    await expect(page.locator('#dose'), what).toHaveText(panadol);
+    await expect(page.locator('#weight-read'), what).toHaveText(`για ${read} κιλά`);
+  }
+  await expectWorking(page, testInfo);
+});
+
+test.describe('when the module fails', () => {
+  test('memory that cannot grow: the text is too long, and after Ξανά the page works', async ({ page }, testInfo) => {
+    test.setTimeout(120_000);
+    // What a phone short of memory does: the module's memory refuses to grow.
+    await page.addInitScript(() => {
+      WebAssembly.Memory.prototype.grow = () => {
+        throw new RangeError('WebAssembly.Memory.grow(): Maximum memory size exceeded');
+      };
+    });
+    await openCalculator(page, testInfo);
+    await expectWorking(page, testInfo);
+    await paste(page, ['12,5', '0', eightMegabytes, '']);
+    await press(page.locator('[data-medicine="0"]'), testInfo);
+    await expectProblem(page, texts.page.tooLong);
+    await press(page.locator('#clear'), testInfo);
+    await expectWorking(page, testInfo);
+  });
+
+  test('an exception in a call: the page says so, and the next tap works', async ({ page }, testInfo) => {
+    await page.addInitScript(() => {
+      const decode = TextDecoder.prototype.decode;
+      globalThis.failNextDose = false;
+      TextDecoder.prototype.decode = function (...args) {
+        if (globalThis.failNextDose) {
+          globalThis.failNextDose = false;
+          throw new Error('a call that fails');
+        }
+        return decode.apply(this, args);
+      };
+    });
+    await openCalculator(page, testInfo);
+    await expectWorking(page, testInfo);
+    await page.evaluate(() => {
+      globalThis.failNextDose = true;
+    });
+    await press(page.locator('[data-medicine="0"]'), testInfo);
+    await expectProblem(page, texts.page.failed);
+    await press(page.locator('[data-medicine="0"]'), testInfo);
+    await expect(page.locator('#dose')).toHaveText('6,25');
+  });
+});
+
+test.describe('a module that does not load', () => {
+  test.use({ serviceWorkers: 'block', expectedErrors: [/Failed to load resource.*404/] });
+
+  test('is said at once and at a tap, and a later tap loads it again', async ({ page }, testInfo) => {
+    let missing = true;
+    await page.route(/\/dose\.[0-9a-f]{16}\.wasm$/, (route) =>
+      missing ? route.fulfill({ status: 404, body: 'not found' }) : route.continue(),
+    );
+    await page.goto('./#calculator');
+    await expect(page.locator('#page-problem')).toHaveText(texts.page.notLoaded);
+    await page.locator('#weight').fill('10');
+    await press(page.locator('[data-medicine="0"]'), testInfo);
+    await expectProblem(page, texts.page.notLoaded);
+    // The network is back: the next tap fetches the module again.
+    missing = false;
+    await press(page.locator('[data-medicine="0"]'), testInfo);
+    await expect(page.locator('#dose')).toHaveText('6,25');
+    await expect(page.locator('#page-problem')).toBeHidden();
+  });
+});
+
+test('a host that sends the module with another type still gets a calculator', async ({ page }, testInfo) => {
+  let served = 0;
+  await page.route(/\/dose\.[0-9a-f]{16}\.wasm$/, async (route) => {
+    const response = await route.fetch();
+    ++served;
+    await route.fulfill({ response, headers: { ...response.headers(), 'content-type': 'application/octet-stream' } });
+  });
+  await openCalculator(page, testInfo);
+  await expectWorking(page, testInfo);
+  expect(served).toBeGreaterThan(0);
+  await expect(page.locator('#page-problem')).toBeHidden();
+});
+
+test('without WebAssembly the page says so, at load and at a tap, and names what to try', async ({ page }, testInfo) => {
+  // As iOS's Lockdown Mode and some managed browsers leave a page.
+  await page.addInitScript(() => {
+    delete globalThis.WebAssembly;
+  });
+  await page.goto('./');
+  const sentence = texts.page.noWebAssembly;
+  expect(sentence).toMatch(/άλλο πρόγραμμα περιήγησης/);
+  expect(sentence).toMatch(/εφαρμογή για υπολογιστή/);
+  await expect(page.locator('#page-problem')).toHaveText(sentence);
+  await press(page.locator('.enter'), testInfo);
+  await expect(page.locator('#page-problem')).toBeVisible();
+  await page.locator('#weight').fill('10');
+  await press(page.locator('[data-medicine="0"]'), testInfo);
+  await expectProblem(page, sentence);
+});
+
+test.describe('without scripts', () => {
+  test.use({ javaScriptEnabled: false });
+
+  test('the page says in Greek that it needs them, and shows no button that would do nothing', async ({ page }) => {
+    await page.goto('./');
+    await expect(page.locator('noscript ~ .page-problem, noscript > .page-problem').first()).toHaveText(texts.page.noScript);
+    await expect(page.locator('.page-problem').first()).toBeVisible();
+    for (const button of ['.enter', '.to-credits']) await expect(page.locator(button)).toBeHidden();
+  });
+});

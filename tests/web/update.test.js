@@ -1,0 +1,156 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Which version a parent holds, how a corrected one reaches them, and the
+// phone's home screen: the site is built a second time with the next patch
+// version, and served in place of the first at the same address.
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+import { siteHandler } from '../../web/serve.mjs';
+import { nativeDoseTable } from './cases.js';
+import { expect, openCalculator, press, test } from './fixtures.js';
+import { root, sitePort, siteDir, texts } from './support.js';
+
+test.skip(({ viewport }) => viewport.width !== 390, 'the site itself: the phone profile is enough');
+
+// The version CMake gives the project, read as a witness of its own.
+const projectVersion = readFileSync(join(root, 'CMakeLists.txt'), 'utf8').match(/project\(\w+ VERSION ([\d.]+)/)[1];
+const nextVersion = projectVersion.replace(/\d+$/, (patch) => String(Number(patch) + 1));
+const versionLabel = (version) => texts.page.versionLabel.replace('{version}', version);
+
+test('the credits name the version, on the site and in the single file', async ({ page }) => {
+  expect(texts.page.version).toBe(projectVersion);
+  for (const address of ['./#credits', `file://${join(siteDir, 'dosologia.html')}#credits`]) {
+    await page.goto(address);
+    await expect(page.locator('#credits .version'), address).toHaveText(versionLabel(projectVersion));
+    await expect(page.locator('#credits .version'), address).toBeVisible();
+  }
+});
+
+test('an iPhone gets an opaque 180 px icon, and the same name and colour as Android', async ({ page }) => {
+  await page.goto('./');
+  const manifest = await (await page.request.get('manifest.webmanifest')).json();
+  const head = await page.evaluate(() => {
+    const meta = (name) => document.querySelector(`meta[name="${name}"]`)?.content;
+    return {
+      title: meta('apple-mobile-web-app-title'),
+      capable: meta('apple-mobile-web-app-capable'),
+      theme: meta('theme-color'),
+      icon: document.querySelector('link[rel="apple-touch-icon"]')?.href,
+    };
+  });
+  expect(head).toMatchObject({ title: manifest.short_name, capable: 'yes', theme: manifest.theme_color });
+  const icon = await page.evaluate(async (address) => {
+    const image = new Image();
+    image.src = address;
+    await image.decode();
+    const canvas = document.createElement('canvas');
+    [canvas.width, canvas.height] = [image.naturalWidth, image.naturalHeight];
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const { data } = context.getImageData(0, 0, canvas.width, canvas.height);
+    let transparent = 0;
+    for (let i = 3; i < data.length; i += 4) if (data[i] !== 255) ++transparent;
+    return { width: image.naturalWidth, height: image.naturalHeight, transparent };
+  }, head.icon);
+  expect(icon).toEqual({ width: 180, height: 180, transparent: 0 });
+});
+
+test.describe('a corrected version', () => {
+  // A host of its own, whose folder the test changes.
+  const address = `http://127.0.0.1:${sitePort + 1}/`;
+  test.use({ serviceWorkers: 'allow', baseURL: address });
+
+  let work;
+  let nextSite;
+  let server;
+  let servedRoot;
+
+  test.beforeAll(async ({}, testInfo) => {
+    if (testInfo.project.use.viewport.width !== 390) return;
+    work = mkdtempSync(join(tmpdir(), 'dosologia-update-'));
+    // The same build, but for the version: as the makers' next patch.
+    const textsFile = join(work, 'texts.json');
+    writeFileSync(textsFile, JSON.stringify({ ...texts, page: { ...texts.page, version: nextVersion } }));
+    nextSite = join(work, 'site');
+    execFileSync(process.execPath, [
+      join(root, 'web', 'build-site.mjs'),
+      `--source=${join(root, 'web')}`,
+      `--texts=${textsFile}`,
+      `--module=${join(root, 'build', 'wasm', 'web', 'dose_web.js')}`,
+      `--assets=${join(root, 'assets')}`,
+      '--rsvg-convert=rsvg-convert',
+      `--out=${nextSite}`,
+    ]);
+    server = createServer(siteHandler(() => servedRoot));
+    await new Promise((resolve) => server.listen(new URL(address).port, '127.0.0.1', resolve));
+  });
+
+  test.afterAll(async () => {
+    if (!server) return;
+    await new Promise((resolve) => server.close(resolve));
+    rmSync(work, { recursive: true, force: true });
+  });
+
+  // The first build, opened until its service worker keeps the page.
+  async function openFirstVersion(page, path = '') {
+    servedRoot = siteDir;
+    await page.goto(address + path);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+  }
+
+  async function expectOfflineDose(page, context, testInfo) {
+    await context.setOffline(true);
+    try {
+      await page.goto(address);
+      await expect(page.locator('#credits .version')).toHaveText(versionLabel(nextVersion));
+      await openCalculator(page, testInfo);
+      await page.locator('#weight').fill('10');
+      await press(page.locator('[data-medicine="0"]'), testInfo);
+      await expect(page.locator('#dose')).toHaveText('6,25');
+    } finally {
+      await context.setOffline(false);
+    }
+  }
+
+  test('reaches a page opened with nothing on it at once, then works offline', async ({ page, context }, testInfo) => {
+    await openFirstVersion(page);
+    await expect(page.locator('#credits .version')).toHaveText(versionLabel(projectVersion));
+    servedRoot = nextSite;
+    // A launch with a network: the old worker answers at once, finds the
+    // new one, and the page shows it within seconds.
+    await page.goto(address);
+    await expect(page.locator('#credits .version')).toHaveText(versionLabel(nextVersion), { timeout: 15_000 });
+    await expectOfflineDose(page, context, testInfo);
+  });
+
+  test('waits while a dose is shown, then answers the next tap in the new version', async ({ page, context }, testInfo) => {
+    await openFirstVersion(page, '#calculator');
+    await page.locator('#weight').fill('10');
+    await press(page.locator('[data-medicine="0"]'), testInfo);
+    await expect(page.locator('#dose')).toHaveText('6,25');
+    servedRoot = nextSite;
+    // The parent comes back to the page: it looks for a newer version.
+    await page.evaluate(
+      () =>
+        new Promise((resolve) => {
+          navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true });
+          document.dispatchEvent(new Event('visibilitychange'));
+        }),
+    );
+    // The dose on the screen stays until the parent acts.
+    await expect(page.locator('#dose')).toHaveText('6,25');
+    await expect(page.locator('#credits .version')).toHaveText(versionLabel(projectVersion));
+    const [[, , panadol]] = nativeDoseTable(['10'], ',');
+    await press(page.locator('[data-medicine="1"]'), testInfo);
+    await expect(page.locator('#credits .version')).toHaveText(versionLabel(nextVersion), { timeout: 15_000 });
+    await expect(page.locator('#dose')).toHaveText(panadol);
+    await expect(page.locator('#dose-medicine')).toHaveText('Panadol');
+    await expect(page.locator('#weight')).toHaveValue('10');
+    // Nothing typed is left in the page's history.
+    expect(await page.evaluate(() => history.state)).toBeNull();
+    await expectOfflineDose(page, context, testInfo);
+  });
+});
