@@ -49,9 +49,12 @@ fi
 
 # With --web: what the web edition needs (scripts/web.sh): the compiler to
 # WebAssembly, Node to run its tests and build the site, the icon renderer,
-# and the browser the tests drive.
+# the browsers the tests drive (WebKit and Firefox under Xvfb, WebKit's
+# window focused by xdotool).
 if [[ ${1:-} == --web ]]; then
-  packages+=(emscripten librsvg2-bin chromium)
+  packages+=(emscripten librsvg2-bin chromium webkit2gtk-driver firefox-esr xvfb xdotool)
+  # the web servers whose headers tests/web/hosts.test.mjs checks
+  packages+=(apache2 nginx)
   # A Node that brings its own npm (as NodeSource's does) stands in for
   # Debian's two packages.
   if ! command -v node >/dev/null || ! command -v npm >/dev/null; then

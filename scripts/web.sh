@@ -16,7 +16,7 @@ esac
 
 bash scripts/install-deps.sh --web
 # The browser tests' packages, as package-lock.json pins them; no browser is
-# downloaded: the tests use Debian's Chromium.
+# downloaded: the tests use Debian's Chromium, WebKitGTK and Firefox ESR.
 if [[ $mode == test ]] && ! cmp -s tests/web/package-lock.json tests/web/node_modules/.installed-lock.json 2>/dev/null; then
   (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund --loglevel=error &&
     cp package-lock.json node_modules/.installed-lock.json)
@@ -35,6 +35,10 @@ case $mode in
     status=0
     ctest --preset wasm || status=1
     (cd tests/web && DOSE_TABLE="$PWD/../../build/dev/tools/dose-table" npx playwright test) || status=1
+    # What Apache and nginx send with the site, with the shipped rules.
+    (cd tests/web && node --test hosts.test.mjs) || status=1
+    # The same flows in WebKit (WebKitGTK) and Firefox ESR.
+    (cd tests/web && DOSE_TABLE="$PWD/../../build/dev/tools/dose-table" node --test engines/) || status=1
     exit $status
     ;;
   serve) exec node web/serve.mjs --root=build/web --port=8080 ;;

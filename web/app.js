@@ -271,8 +271,8 @@ function start({ loadWasm, serviceWorker = true }) {
   // The phone's back button returns from a view as it would from a page.
   addEventListener('popstate', () => showView(viewFromAddress(), { moveFocus: true }));
   addEventListener('hashchange', () => showView(viewFromAddress(), { moveFocus: true }));
-  // iOS shows a button's :active state only where a touch listener exists.
-  addEventListener('touchstart', () => {}, { passive: true });
+  // iOS shows a button's :active state only under a touch listener.
+  document.addEventListener('touchstart', () => {}, { passive: true });
 
   function whenParsed(action) {
     if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', action, { once: true });

@@ -5,7 +5,7 @@
 // versioned list of files, and the self-contained dosologia.html. Run by the wasm preset's build (web/CMakeLists.txt).
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
-import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { copyFileSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
 const args = Object.fromEntries(
@@ -210,6 +210,10 @@ write(
     .replace('{{version}}', version.digest('hex').slice(0, 16))
     .replace('{{files}}', JSON.stringify(['./', ...cached])),
 );
+
+// What Apache sends with the site, for hosts where a .htaccess is the only
+// lever (docs/hosting.md).
+copyFileSync(join(args.source, 'hosting', 'htaccess'), join(out, '.htaccess'));
 
 // dosologia.html: one file that works when opened from a disk, with the
 // wasm inside as base64, and no service worker.

@@ -1,0 +1,288 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What a host sends with the site: Debian's Apache with the shipped .htaccess
+// (with and without the modules it uses) and Debian's nginx with the shipped
+// snippet, each a private instance on the loopback address, checked header by
+// header and by a parent's first dose in Debian's Chromium.
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { chmodSync, copyFileSync, cpSync, existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+
+import { chromium } from '@playwright/test';
+
+import { chromiumLaunchOptions, root, siteDir } from './support.js';
+
+const hosting = join(root, 'web', 'hosting');
+const wasm = readdirSync(siteDir).find((name) => /^dose\.[0-9a-f]{16}\.wasm$/.test(name));
+const icons = readdirSync(siteDir).filter((name) => name.endsWith('.png'));
+
+// A host whose type list predates wasm and web manifests: the shipped rules,
+// not the host's list, must name those two.
+const hostTypes = [
+  ['text/html', 'html'],
+  ['text/javascript', 'js'],
+  ['image/png', 'png'],
+  ['application/octet-stream', 'wasm webmanifest'],
+];
+
+const securityHeaders = ['content-security-policy', 'x-content-type-options', 'referrer-policy'];
+
+// Each kind of file the site holds, and whether it is the page.
+const files = [
+  { path: '/', type: 'text/html', page: true },
+  { path: '/index.html', type: 'text/html', page: true },
+  { path: '/dosologia.html', type: 'text/html', page: true },
+  { path: '/sw.js', type: 'text/javascript' },
+  { path: '/manifest.webmanifest', type: 'application/manifest+json' },
+  ...icons.map((icon) => ({ path: `/${icon}`, type: 'image/png' })),
+  { path: `/${wasm}`, type: 'application/wasm', hashed: true },
+];
+
+const fullPolicy = {
+  cache: 'no-cache',
+  hashedCache: 'public, max-age=31536000, immutable',
+  security: true,
+};
+
+const apacheModules = ['mpm_event', 'authz_core', 'mime', 'dir'];
+
+const hosts = [
+  {
+    name: 'Apache with mod_headers and mod_expires',
+    start: () => startApache([...apacheModules, 'headers', 'expires']),
+    expected: fullPolicy,
+  },
+  // mod_expires alone still keeps the page fresh and the hashed module long.
+  {
+    name: 'Apache with mod_expires but no mod_headers',
+    start: () => startApache([...apacheModules, 'expires']),
+    expected: { cache: 'max-age=0', hashedCache: 'max-age=31536000', security: false },
+  },
+  {
+    name: 'Apache without mod_headers or mod_expires',
+    start: () => startApache(apacheModules),
+    expected: { cache: null, hashedCache: null, security: false },
+  },
+  { name: 'nginx', start: startNginx, expected: fullPolicy },
+];
+
+async function freePort() {
+  const server = createServer();
+  await new Promise((resolve, reject) => server.once('error', reject).listen(0, '127.0.0.1', resolve));
+  const { port } = server.address();
+  await new Promise((resolve) => server.close(resolve));
+  return port;
+}
+
+// A temporary folder for one server, world-readable: when the tests run as
+// root, the servers' workers drop to nobody and must still read the site.
+function serverFolder(prefix) {
+  const dir = mkdtempSync(join(tmpdir(), prefix));
+  chmodSync(dir, 0o755);
+  const site = join(dir, 'site');
+  cpSync(siteDir, site, { recursive: true });
+  return { dir, site };
+}
+
+// Runs a server in the foreground until stop(); resolves once it answers
+// HTTP, or rejects with its error log if it exits or does not answer.
+async function runServer({ command, args, port, dir, errorLog }) {
+  const child = spawn(command, args, { cwd: dir, stdio: ['ignore', 'pipe', 'pipe'] });
+  let output = '';
+  child.stdout.on('data', (chunk) => (output += chunk));
+  child.stderr.on('data', (chunk) => (output += chunk));
+  // A missing binary reports an error and no exit.
+  const exited = new Promise((resolve) => {
+    child.once('exit', resolve);
+    child.once('error', (error) => resolve((output += `${error}\n`)));
+  });
+  let running = true;
+  exited.then(() => (running = false));
+
+  const stop = async () => {
+    if (running) {
+      child.kill('SIGTERM');
+      const timer = setTimeout(() => child.kill('SIGKILL'), 5000);
+      await exited;
+      clearTimeout(timer);
+    }
+    rmSync(dir, { recursive: true, force: true });
+  };
+
+  const url = `http://127.0.0.1:${port}/`;
+  const deadline = Date.now() + 10_000;
+  while (running && Date.now() < deadline) {
+    try {
+      await (await fetch(url, { signal: AbortSignal.timeout(2000) })).arrayBuffer();
+      return { url, stop };
+    } catch {
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+  }
+  const log = existsSync(errorLog) ? readFileSync(errorLog, 'utf8') : '(no error log)';
+  const reason = running ? 'did not answer within 10 s' : 'exited';
+  await stop();
+  throw new Error(`${command} ${reason}; its output and error log:\n${output}\n${log}`);
+}
+
+async function startApache(modules) {
+  const { dir, site } = serverFolder('hosts-apache-');
+  copyFileSync(join(hosting, 'htaccess'), join(site, '.htaccess'));
+  const port = await freePort();
+  const errorLog = join(dir, 'error.log');
+  writeFileSync(join(dir, 'mime.types'), hostTypes.map((row) => row.join(' ')).join('\n') + '\n');
+  const conf = join(dir, 'apache2.conf');
+  writeFileSync(
+    conf,
+    [
+      `ServerRoot "${dir}"`,
+      'ServerName 127.0.0.1',
+      `Listen 127.0.0.1:${port}`,
+      `PidFile "${join(dir, 'apache2.pid')}"`,
+      `DefaultRuntimeDir "${dir}"`,
+      `ErrorLog "${errorLog}"`,
+      'LogLevel warn',
+      ...modules.map((name) => `LoadModule ${name}_module /usr/lib/apache2/modules/mod_${name}.so`),
+      ...(process.getuid() === 0 ? ['User nobody', 'Group nogroup'] : []),
+      `TypesConfig "${join(dir, 'mime.types')}"`,
+      `DocumentRoot "${site}"`,
+      '<Directory />',
+      '  AllowOverride None',
+      '  Require all denied',
+      '</Directory>',
+      // What the hosting guide asks for, no more: All would hide a
+      // directive that needs another category.
+      `<Directory "${site}">`,
+      '  AllowOverride FileInfo Indexes',
+      '  Require all granted',
+      '</Directory>',
+      '',
+    ].join('\n'),
+  );
+  return runServer({ command: '/usr/sbin/apache2', args: ['-f', conf, '-DFOREGROUND'], port, dir, errorLog });
+}
+
+async function startNginx() {
+  const { dir, site } = serverFolder('hosts-nginx-');
+  const port = await freePort();
+  const errorLog = join(dir, 'error.log');
+  const conf = join(dir, 'nginx.conf');
+  const types = hostTypes.map(([type, extensions]) => `${type} ${extensions};`).join(' ');
+  writeFileSync(
+    conf,
+    `worker_processes 1;
+pid ${join(dir, 'nginx.pid')};
+error_log ${errorLog} warn;
+events { worker_connections 64; }
+http {
+  types { ${types} }
+  default_type application/octet-stream;
+  access_log ${join(dir, 'access.log')};
+  client_body_temp_path ${join(dir, 'client_body')};
+  proxy_temp_path ${join(dir, 'proxy')};
+  fastcgi_temp_path ${join(dir, 'fastcgi')};
+  uwsgi_temp_path ${join(dir, 'uwsgi')};
+  scgi_temp_path ${join(dir, 'scgi')};
+  server {
+    listen 127.0.0.1:${port};
+    root ${site};
+    include ${join(hosting, 'nginx.conf')};
+  }
+}
+`,
+  );
+  return runServer({ command: '/usr/sbin/nginx', args: ['-p', dir, '-e', errorLog, '-c', conf, '-g', 'daemon off;'], port, dir, errorLog });
+}
+
+test('the build names the dose module by its content', () => {
+  assert.ok(wasm, `no dose.<16 hex>.wasm in ${siteDir}: ${readdirSync(siteDir).join(' ')}`);
+});
+
+let browser;
+before(async () => {
+  browser = await chromium.launch(chromiumLaunchOptions);
+});
+after(async () => {
+  await browser?.close();
+});
+
+for (const host of hosts) {
+  describe(host.name, () => {
+    let server;
+    before(async () => {
+      server = await host.start();
+    });
+    after(async () => {
+      await server?.stop();
+    });
+
+    test('each kind of file comes with its type and cache policy, the page with its security headers', async () => {
+      const { expected } = host;
+      for (const file of files) {
+        const response = await fetch(new URL(file.path, server.url));
+        await response.arrayBuffer();
+        const what = `${host.name} ${file.path}`;
+        assert.equal(response.status, 200, what);
+        assert.equal(response.headers.get('content-type')?.split(';')[0], file.type, what);
+        assert.equal(response.headers.get('cache-control'), file.hashed ? expected.hashedCache : expected.cache, what);
+        // Every file, so that no location of the nginx snippet loses it.
+        assert.equal(response.headers.get('x-content-type-options'), expected.security ? 'nosniff' : null, what);
+        if (!file.page) continue;
+        if (!expected.security) {
+          for (const name of securityHeaders) assert.equal(response.headers.get(name), null, `${what} ${name}`);
+          continue;
+        }
+        const policy = response.headers.get('content-security-policy') ?? '';
+        const directives = policy.split(';').map((directive) => directive.trim());
+        assert.ok(directives.includes("frame-ancestors 'none'"), `${what}: ${policy}`);
+        // The page's own meta policy carries the hashes of its inline script
+        // and style; a second policy naming sources would block them.
+        assert.doesNotMatch(policy, /(^|;)\s*(default|script|style)-src/, what);
+        assert.equal(response.headers.get('referrer-policy'), 'no-referrer', what);
+      }
+    });
+
+    test('a parent gets 6,25 ml for 10 kg, from a module the browser compiled as it streamed in', async () => {
+      const context = await browser.newContext({ locale: 'el-GR' });
+      context.setDefaultTimeout(10_000);
+      const errors = [];
+      context.on('weberror', (error) => errors.push(String(error.error())));
+      context.on('console', (message) => {
+        if (message.type() === 'error') errors.push(message.text());
+      });
+      try {
+        const page = await context.newPage();
+        const wasmTypes = [];
+        page.on('response', (response) => {
+          if (new URL(response.url()).pathname === `/${wasm}`) wasmTypes.push(response.headers()['content-type']);
+        });
+        const response = await page.goto(server.url);
+        assert.equal(response.status(), 200);
+        await page.click('.enter');
+        await page.locator('#weight').pressSequentially('10');
+        await page.click('[data-medicine="0"]');
+        await page.waitForFunction(() => document.getElementById('dose').textContent !== '');
+        assert.equal(await page.locator('#dose').textContent(), '6,25');
+        // A refused streaming compile would fetch the module a second time.
+        assert.deepEqual(wasmTypes, ['application/wasm'], 'the page fetched its module once, as application/wasm');
+
+        // The streaming compile refuses a module of any other type.
+        const streamed = await page.evaluate(async (name) => {
+          try {
+            await WebAssembly.compileStreaming(fetch(name, { cache: 'no-store' }));
+            return 'compiled';
+          } catch (error) {
+            return String(error);
+          }
+        }, wasm);
+        assert.equal(streamed, 'compiled');
+        assert.deepEqual(errors, [], 'errors the page reported');
+      } finally {
+        await context.close();
+      }
+    });
+  });
+}
