@@ -56,8 +56,16 @@ test('12,5 reads as 12.5, and the live region names the medicine, the dose and t
   // The same dose again is announced again: the region's text changes.
   const spoken = () => page.locator('#announcement').evaluate((region) => region.textContent);
   const before = await spoken();
+  // Animations held still, so that a short one is still there to be seen.
+  const devtools = await page.context().newCDPSession(page);
+  await devtools.send('Animation.enable');
+  await devtools.send('Animation.setPlaybackRate', { playbackRate: 0 });
+  await page.evaluate(() => document.getAnimations().forEach((animation) => animation.cancel()));
   await press(page.locator('[data-medicine="1"]'), testInfo);
   await expect.poll(spoken).not.toBe(before);
+  // And it is seen to be answered: the result fades in anew.
+  expect(await page.locator('#result').evaluate((result) => result.getAnimations().length)).toBe(1);
+  await devtools.send('Animation.setPlaybackRate', { playbackRate: 1 });
   await expect(page.locator('#announcement')).toHaveText('Δόση φαρμάκου Panadol: 6 ml για 12,5 κιλά');
   // Algofren names no wait, and shows none of another medicine's.
   await press(page.locator('[data-medicine="4"]'), testInfo);
