@@ -5,7 +5,7 @@
 // versioned list of files, and the self-contained dosologia.html. Run by the wasm preset's build (web/CMakeLists.txt).
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
-import { copyFileSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { copyFileSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
 const args = Object.fromEntries(
@@ -114,7 +114,14 @@ function page(raw) {
   return fill(template, { ...raw, medicineButtons: medicineButtons(), themeColour, versionLabel });
 }
 
-rmSync(out, { recursive: true, force: true });
+// The folder comes from a cache variable, which anyone may set: only what
+// this script writes is removed from it (an earlier build's module
+// included), never the folder, and never anything else it holds.
+const ownFile = (name) =>
+  /^(index\.html|dosologia\.html|sw\.js|manifest\.webmanifest|\.htaccess|(icon-.*|apple-touch-icon)\.png|dose(\.[0-9a-f]{16})?\.wasm)$/.test(name);
+if (existsSync(out)) {
+  for (const name of readdirSync(out).filter(ownFile)) rmSync(join(out, name));
+}
 mkdirSync(out, { recursive: true });
 const write = (name, content) => writeFileSync(join(out, name), content);
 
