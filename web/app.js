@@ -12,12 +12,16 @@ const $ = (id) => document.getElementById(id);
 
 // The separator of the browser's language, looked up at every tap, since the
 // language may change while the page is open; a formatter is slow to make,
-// so each language's separator is kept.
+// so each language's separator is kept. A language Intl does not know (a
+// browser in the POSIX locale says "C") writes with a point.
 const separators = new Map();
 function decimalSeparator() {
   const language = navigator.language;
   if (!separators.has(language)) {
-    const parts = new Intl.NumberFormat(language).formatToParts(1.5);
+    let parts = [];
+    try {
+      parts = new Intl.NumberFormat(language).formatToParts(1.5);
+    } catch {}
     separators.set(language, parts.find((part) => part.type === 'decimal')?.value ?? '.');
   }
   return separators.get(language);

@@ -150,6 +150,18 @@ test('without WebAssembly the page says so, at load and at a tap, and names what
   await expectProblem(page, sentence);
 });
 
+test('a browser language that Intl does not know writes the dose with a point', async ({ page }, testInfo) => {
+  // WebKitGTK in the POSIX locale reports "C", which Intl refuses.
+  await page.addInitScript(() => {
+    Object.defineProperty(Navigator.prototype, 'language', { get: () => 'C' });
+  });
+  await openCalculator(page, testInfo);
+  await page.locator('#weight').fill('12,5');
+  await press(page.locator('[data-medicine="0"]'), testInfo);
+  await expect(page.locator('#dose')).toHaveText('7.8125');
+  await expect(page.locator('#weight-read')).toHaveText('για 12.5 κιλά');
+});
+
 test.describe('without scripts', () => {
   test.use({ javaScriptEnabled: false });
 

@@ -1,0 +1,337 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A parent's flows through the built site in WebKit and Firefox, each with
+// the browser in Greek and in English, on a phone-sized page: the doses
+// against the desktop's, the comma, overflow and recovery, what screen
+// readers hear, the views and back, offline, the saved single file, and axe.
+// Run with `node --test engines/` in tests/web, after scripts/web.sh --build
+// (and the native dose-table of the dev preset).
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { pathToFileURL } from 'node:url';
+
+import { desktopWeights, languages, nativeDoseTable, overflowSentence, overflowWeight, waitAfter, weights } from '../cases.js';
+import { siteDir, texts } from '../support.js';
+import * as firefox from './firefox.js';
+import { startSite, waitFor } from './harness.js';
+import * as webkit from './webkit.js';
+
+const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+const medicines = texts.medicines.map((medicine) => texts.Form2[medicine.button]);
+const heading = texts.Form2.Label6;
+const phone = { width: 390, height: 844 };
+
+// What the page shows, read in the page in one go.
+function pageState() {
+  const element = (selector) => document.querySelector(selector);
+  const text = (selector) => element(selector)?.textContent ?? null;
+  const shown = (selector) => element(selector)?.checkVisibility() ?? false;
+  return {
+    view: ['welcome', 'calculator', 'credits'].filter((id) => shown(`#${id}`)).join(),
+    focused: document.activeElement?.id ?? '',
+    weight: element('#weight')?.value,
+    medicine: text('#dose-medicine'),
+    dose: text('#dose'),
+    unit: shown('#unit') ? text('#unit') : '',
+    weightRead: text('#weight-read'),
+    message: text('#message'),
+    problem: shown('#problem') ? text('#problem') : '',
+    announcement: text('#announcement'),
+    pageProblem: shown('#page-problem') ? text('#page-problem') : '',
+    pressed: [...document.querySelectorAll('[data-medicine]')].map((button) => button.getAttribute('aria-pressed')).join(),
+    version: text('.version'),
+    // "reload" where the page reloaded itself.
+    loaded: performance.getEntriesByType('navigation')[0]?.type,
+  };
+}
+
+// Each wanted field is a string the page must show exactly, a pattern, or
+// a check of the field (given the whole state too).
+function matches(value, wanted, state) {
+  if (wanted instanceof RegExp) return wanted.test(value ?? '');
+  if (typeof wanted === 'function') return wanted(value, state);
+  return value === wanted;
+}
+
+// Waits until the page shows every wanted field; else fails with what differed.
+async function until(driver, what, wanted, timeout = 10_000) {
+  let wrong = [];
+  let state = null;
+  return waitFor(
+    async () => {
+      state = await driver.evaluate(pageState);
+      wrong = Object.entries(wanted)
+        .filter(([key, value]) => !matches(state[key], value, state))
+        .map(([key, value]) => `${key} is ${JSON.stringify(state[key])}, wanted ${value}`);
+      return wrong.length === 0 && state;
+    },
+    {
+      what,
+      timeout,
+      describe: (last) => (last instanceof Error ? String(last) : `${wrong.join('; ')}\npage showed: ${JSON.stringify(state, null, 1)}`),
+    },
+  );
+}
+
+const escape = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+const inOrder = (...words) => new RegExp(words.map(escape).join('[^]*'));
+const pressedOnly = (medicine) => medicines.map((_, index) => String(index === medicine)).join();
+
+// Listens in the page for what goes wrong after it has loaded, a refused
+// Content-Security-Policy included; the drivers add what they hear.
+function watchErrors() {
+  if (window.dosologiaErrors) return;
+  window.dosologiaErrors = [];
+  addEventListener('error', (event) => window.dosologiaErrors.push(String(event.message)));
+  addEventListener('unhandledrejection', (event) => window.dosologiaErrors.push(`unhandled: ${event.reason}`));
+  document.addEventListener('securitypolicyviolation', (event) =>
+    window.dosologiaErrors.push(`refused by ${event.violatedDirective}: ${event.blockedURI}`),
+  );
+}
+
+// The driver as the flows use it: every page it leaves is asked for errors.
+function browse(driver) {
+  const errors = [];
+  const collect = async () => {
+    errors.push(...driver.errors());
+    errors.push(...((await driver.evaluate(() => window.dosologiaErrors?.splice(0) ?? []).catch(() => [])) ?? []));
+  };
+  // A driver may report a navigation done while the old page is still
+  // shown: the old page is marked, and the new one awaited.
+  const arrive = async (go) => {
+    await collect();
+    await driver.evaluate(() => (window.dosologiaLeft = true)).catch(() => {});
+    await go();
+    await waitFor(() => driver.evaluate(() => !window.dosologiaLeft && document.readyState === 'complete'), {
+      what: 'the new page to load',
+    });
+    await driver.evaluate(watchErrors);
+  };
+  return {
+    ...driver,
+    open: (url) => arrive(() => driver.open(url)),
+    reload: () => arrive(() => driver.reload()),
+    fill: async (selector, text) => {
+      await driver.fill(selector, text);
+      assert.equal(await driver.evaluate((css) => document.querySelector(css).value, selector), text, `typed into ${selector}`);
+    },
+    errors: async () => {
+      await collect();
+      return errors.splice(0);
+    },
+  };
+}
+
+async function openCalculator(page, url) {
+  await page.open(url);
+  await page.click('.enter');
+  await until(page, 'the calculator', { view: 'calculator' });
+}
+
+// One medicine's dose for the weight in the box.
+async function choose(page, medicine, wanted) {
+  await page.click(`[data-medicine="${medicine}"]`);
+  // The failure shows the weight in the box among what the page showed.
+  return until(page, `the dose of ${medicines[medicine]}`, {
+    medicine: medicines[medicine],
+    pressed: pressedOnly(medicine),
+    problem: '',
+    unit: 'ml',
+    ...wanted,
+  });
+}
+
+async function doseFor(page, typed, medicine, wanted) {
+  await page.fill('#weight', typed);
+  return choose(page, medicine, wanted);
+}
+
+for (const engine of [webkit, firefox]) {
+  for (const [language, separator] of languages) {
+    describe(`${engine.name} in ${language}`, () => {
+      let site;
+      let driver;
+      let page;
+
+      before(async () => {
+        site = await startSite();
+        driver = await engine.launch({ language });
+        await driver.setViewport(phone);
+        page = browse(driver);
+      });
+
+      after(async () => {
+        try {
+          await driver?.close();
+        } finally {
+          await site?.stop();
+        }
+      });
+
+      // A flow that fails says what the page showed, and WebKit what its driver logged.
+      const flow = (title, body) =>
+        test(title, { timeout: 120_000 }, async () => {
+          try {
+            await body();
+            assert.deepEqual(await page.errors(), [], 'errors the page reported');
+          } catch (error) {
+            const state = await driver?.evaluate(pageState).catch((reason) => `unreadable: ${reason}`);
+            error.message += `\nat the end the page showed: ${JSON.stringify(state, null, 1)}\n${driver?.log() ?? ''}`;
+            throw error;
+          }
+        });
+
+      flow("the browser reports its language, the page its separator, and the page is a phone's size", async () => {
+        await page.open(site.url);
+        const seen = await page.evaluate(() => ({
+          language: navigator.language,
+          formatted: (1.5).toLocaleString(navigator.language),
+          width: document.documentElement.clientWidth,
+          height: window.innerHeight,
+        }));
+        assert.deepEqual(seen, { language, formatted: `1${separator}5`, ...phone });
+      });
+
+      flow('every medicine gives the desktop dose for each typed weight', async () => {
+        const expected = nativeDoseTable(desktopWeights, separator);
+        await openCalculator(page, site.url);
+        for (const [row, typed] of weights.entries()) {
+          const [read, ...doses] = expected[row];
+          await page.fill('#weight', typed);
+          for (const [medicine, dose] of doses.entries()) {
+            await choose(page, medicine, {
+              dose,
+              weightRead: `για ${read} κιλά`,
+              // Algofren's rule names no wait, and no other medicine's stays beside its dose.
+              message: waitAfter[medicine] ? (shown) => shown.includes(waitAfter[medicine]) : '',
+            });
+          }
+        }
+      });
+
+      flow('12,5 reads as 12.5, an overflow shows its sentence in place of the dose, and 10 kg then gives the dose', async () => {
+        const [[, deponAt12and5]] = nativeDoseTable(['12.5'], separator);
+        await openCalculator(page, site.url);
+        await doseFor(page, '12,5', 0, { dose: deponAt12and5, weightRead: `για 12${separator}5 κιλά` });
+
+        await page.fill('#weight', overflowWeight);
+        await page.click('[data-medicine="0"]');
+        await until(page, 'the overflow sentence', {
+          medicine: medicines[0],
+          problem: overflowSentence,
+          dose: '',
+          unit: '',
+          weightRead: '',
+          announcement: (spoken, state) => spoken.includes(state.problem),
+        });
+
+        await doseFor(page, '10', 0, { dose: `6${separator}25`, weightRead: 'για 10 κιλά' });
+      });
+
+      flow('the live region says the medicine, the dose and the weight, and the wait only when it is new', async () => {
+        const [[read, depon, panadol]] = nativeDoseTable(['12.5'], separator);
+        await openCalculator(page, site.url);
+        const first = await doseFor(page, '12,5', 0, { dose: depon, message: /4 ώρες/ });
+        await until(page, "DEPON's words", {
+          announcement: inOrder(heading, medicines[0], depon, 'ml', `για ${read} κιλά`, first.message),
+        });
+
+        // Panadol's wait is DEPON's: not said again.
+        await page.click('[data-medicine="1"]');
+        const second = await until(page, "Panadol's words", {
+          dose: panadol,
+          announcement: (spoken) =>
+            inOrder(heading, medicines[1], panadol, 'ml', `για ${read} κιλά`).test(spoken) && !spoken.includes(first.message),
+        });
+
+        // The same dose again is announced again: the region's text changes, not its words.
+        await page.click('[data-medicine="1"]');
+        const words = (text) => text.replace(/\s+/g, ' ').trim();
+        await until(page, 'the same words, changed', {
+          announcement: (spoken) => spoken !== second.announcement && words(spoken) === words(second.announcement),
+        });
+      });
+
+      flow('Είσοδος, Aρχική and the credits lead between the views, and history back returns to welcome', async () => {
+        await page.open(site.url);
+        await until(page, 'welcome', { view: 'welcome' });
+        await page.click('.enter');
+        await until(page, 'the calculator, the cursor in the weight box', { view: 'calculator', focused: 'weight' });
+        await page.click('#calculator .home');
+        await until(page, 'welcome from the calculator', { view: 'welcome' });
+        await page.click('.to-credits');
+        await until(page, 'the credits with the version', {
+          view: 'credits',
+          version: texts.page.versionLabel.replace('{version}', texts.page.version),
+        });
+        await page.click('#credits .home');
+        await until(page, 'welcome from the credits', { view: 'welcome' });
+        await page.click('.enter');
+        await until(page, 'the calculator again', { view: 'calculator' });
+        await page.back();
+        await until(page, 'welcome after history back', { view: 'welcome' });
+      });
+
+      // Each view as a parent reaches it; the calculator with a dose and its wait.
+      const views = {
+        welcome: () => page.open(site.url),
+        calculator: async () => {
+          await openCalculator(page, site.url);
+          await doseFor(page, '10', 0, { dose: `6${separator}25`, message: /4 ώρες/ });
+        },
+        credits: async () => {
+          await page.open(site.url);
+          await page.click('.to-credits');
+          await until(page, 'the credits', { view: 'credits' });
+        },
+      };
+      for (const [name, reach] of Object.entries(views)) {
+        flow(`${name}: axe finds no violations`, async () => {
+          await reach();
+          await until(page, name, { view: name });
+          // A new dose fades in: axe would measure its contrast half-faded.
+          await page.evaluate(() => Promise.all(document.getAnimations().map((animation) => animation.finished)));
+          await page.evaluate(axeSource);
+          const violations = await page.evaluate(async () => {
+            const results = await window.axe.run(document);
+            return results.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+          });
+          assert.deepEqual(violations, []);
+        });
+      }
+
+      flow('dosologia.html calculates when opened from file://', async () => {
+        const [[, , panadol]] = nativeDoseTable(['12.5'], separator);
+        await page.open(pathToFileURL(join(siteDir, 'dosologia.html')));
+        await page.click('.enter');
+        await until(page, 'the calculator', { view: 'calculator' });
+        await doseFor(page, '12,5', 1, { dose: panadol, weightRead: `για 12${separator}5 κιλά`, pageProblem: '' });
+      });
+
+      // WebKitGTK's classic WebDriver cannot take the browser offline, and
+      // Firefox's offline switch does not reach the service worker's own
+      // requests (a file missing from its cache would still load): in both,
+      // the server is stopped instead, so that nothing at all answers.
+      flow('after one visit the page opens and calculates with its server stopped', async () => {
+        const own = await startSite();
+        try {
+          await page.open(own.url);
+          await waitFor(() => page.evaluate(() => navigator.serviceWorker.controller !== null), {
+            what: 'the service worker to control the page',
+            timeout: 20_000,
+          });
+          await own.stop();
+          await assert.rejects(fetch(own.url), 'the server still answers');
+          await page.reload();
+          await until(page, 'welcome, offline', { view: 'welcome', pageProblem: '' });
+          await page.click('.enter');
+          await doseFor(page, '10', 0, { dose: `6${separator}25`, pageProblem: '' });
+        } finally {
+          await own.stop();
+        }
+      });
+    });
+  }
+}
