@@ -45,7 +45,7 @@ export const siteHandler = (rootOf) => (request, response) => {
   else createReadStream(file).pipe(response);
 };
 
-if (import.meta.url === pathToFileURL(process.argv[1]).href) {
+if (process.argv[1] && import.meta.url === pathToFileURL(process.argv[1]).href) {
   const args = Object.fromEntries(
     process.argv.slice(2).map((arg) => {
       const [key, ...value] = arg.replace(/^--/, '').split('=');

@@ -2,8 +2,7 @@
 // Which version a parent holds, how a corrected one reaches them, and the
 // phone's home screen: the site is built a second time with the next patch
 // version, and served in place of the first at the same address.
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -11,13 +10,12 @@ import { join } from 'node:path';
 import { siteHandler } from '../../web/serve.mjs';
 import { nativeDoseTable } from './cases.js';
 import { expect, openCalculator, press, test } from './fixtures.js';
-import { root, sitePort, siteDir, texts } from './support.js';
+import { buildSite, nextVersion, root, sitePort, siteDir, texts, withVersion } from './support.js';
 
 test.skip(({ viewport }) => viewport.width !== 390, 'the site itself: the phone profile is enough');
 
 // The version CMake gives the project, read as a witness of its own.
 const projectVersion = readFileSync(join(root, 'CMakeLists.txt'), 'utf8').match(/project\(\w+ VERSION ([\d.]+)/)[1];
-const nextVersion = projectVersion.replace(/\d+$/, (patch) => String(Number(patch) + 1));
 const versionLabel = (version) => texts.page.versionLabel.replace('{version}', version);
 
 test('the credits name the version, on the site and in the single file', async ({ page }) => {
@@ -72,18 +70,7 @@ test.describe('a corrected version', () => {
     if (testInfo.project.use.viewport.width !== 390) return;
     work = mkdtempSync(join(tmpdir(), 'dosologia-update-'));
     // The same build, but for the version: as the makers' next patch.
-    const textsFile = join(work, 'texts.json');
-    writeFileSync(textsFile, JSON.stringify({ ...texts, page: { ...texts.page, version: nextVersion } }));
-    nextSite = join(work, 'site');
-    execFileSync(process.execPath, [
-      join(root, 'web', 'build-site.mjs'),
-      `--source=${join(root, 'web')}`,
-      `--texts=${textsFile}`,
-      `--module=${join(root, 'build', 'wasm', 'web', 'dose_web.js')}`,
-      `--assets=${join(root, 'assets')}`,
-      '--rsvg-convert=rsvg-convert',
-      `--out=${nextSite}`,
-    ]);
+    nextSite = buildSite(join(work, 'site'), withVersion(nextVersion));
     server = createServer(siteHandler(() => servedRoot));
     await new Promise((resolve) => server.listen(new URL(address).port, '127.0.0.1', resolve));
   });

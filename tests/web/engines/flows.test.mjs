@@ -6,16 +6,17 @@
 // Run with `node --test engines/` in tests/web, after scripts/web.sh --build
 // (and the native dose-table of the dev preset).
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
 import { desktopWeights, languages, nativeDoseTable, overflowSentence, overflowWeight, waitAfter, weights } from '../cases.js';
-import { siteDir, texts } from '../support.js';
+import { buildSite, nextVersion, siteDir, texts, withVersion } from '../support.js';
 import * as firefox from './firefox.js';
-import { startSite, waitFor } from './harness.js';
+import { startSite, startSwitchableSite, waitFor } from './harness.js';
 import * as webkit from './webkit.js';
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
@@ -78,6 +79,21 @@ async function until(driver, what, wanted, timeout = 10_000) {
 const escape = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
 const inOrder = (...words) => new RegExp(words.map(escape).join('[^]*'));
 const pressedOnly = (medicine) => medicines.map((_, index) => String(index === medicine)).join();
+const versionLabel = (version) => texts.page.versionLabel.replace('{version}', version);
+
+// The other sites the flows serve: the next patch version of this build, and
+// a copy whose dose module is missing, as a broken host would leave it.
+let work;
+let nextSite;
+let brokenSite;
+before(() => {
+  work = mkdtempSync(join(tmpdir(), 'dosologia-engines-'));
+  nextSite = buildSite(join(work, 'next'), withVersion(nextVersion));
+  brokenSite = join(work, 'broken');
+  cpSync(siteDir, brokenSite, { recursive: true });
+  for (const name of readdirSync(brokenSite).filter((file) => file.endsWith('.wasm'))) rmSync(join(brokenSite, name));
+});
+after(() => rmSync(work, { recursive: true, force: true }));
 
 // Listens in the page for what goes wrong after it has loaded, a refused
 // Content-Security-Policy included; the drivers add what they hear.
@@ -308,6 +324,66 @@ for (const engine of [webkit, firefox]) {
         await page.click('.enter');
         await until(page, 'the calculator', { view: 'calculator' });
         await doseFor(page, '12,5', 1, { dose: panadol, weightRead: `για 12${separator}5 κιλά`, pageProblem: '' });
+      });
+
+      flow('editing the weight after a dose empties the result and unmarks the medicine', async () => {
+        await openCalculator(page, site.url);
+        await doseFor(page, '10', 2, { dose: (dose) => dose !== '' });
+        await page.fill('#weight', '100');
+        await until(page, 'an empty result beside the new weight', {
+          medicine: '',
+          dose: '',
+          unit: '',
+          weightRead: '',
+          message: '',
+          announcement: '',
+          pressed: pressedOnly(-1),
+        });
+      });
+
+      flow('a dose module that does not load is said at once and at a tap', async () => {
+        const broken = await startSwitchableSite(brokenSite);
+        try {
+          await page.open(`${broken.url}#calculator`);
+          await until(page, 'the sentence above the calculator', { pageProblem: texts.page.notLoaded });
+          await page.fill('#weight', '10');
+          await page.click('[data-medicine="0"]');
+          await until(page, 'the sentence in place of the dose', {
+            medicine: medicines[0],
+            problem: texts.page.notLoaded,
+            dose: '',
+            announcement: `${medicines[0]}: ${texts.page.notLoaded}`,
+          });
+          // The host is mended: the next tap loads the module.
+          broken.serve(siteDir);
+          await choose(page, 0, { dose: `6${separator}25`, pageProblem: '' });
+          // The missing file was reported as the browser reports any; the
+          // page's own words are what is checked here.
+          await page.errors();
+        } finally {
+          await broken.stop();
+        }
+      });
+
+      flow('a corrected version reaches the page at the next launch, then works offline', async () => {
+        const host = await startSwitchableSite(siteDir);
+        try {
+          await page.open(host.url);
+          await waitFor(() => page.evaluate(() => navigator.serviceWorker.controller !== null), {
+            what: 'the service worker to control the page',
+            timeout: 20_000,
+          });
+          await until(page, 'this version', { version: versionLabel(texts.page.version) });
+          host.serve(nextSite);
+          await page.open(host.url);
+          await until(page, 'the next version, shown by itself', { version: versionLabel(nextVersion) }, 20_000);
+          await host.stop();
+          await page.reload();
+          await page.click('.enter');
+          await doseFor(page, '10', 0, { dose: `6${separator}25`, version: versionLabel(nextVersion) });
+        } finally {
+          await host.stop();
+        }
       });
 
       // WebKitGTK's classic WebDriver cannot take the browser offline, and
