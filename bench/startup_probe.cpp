@@ -436,8 +436,12 @@ int main(int argc, char** argv) try {
   against_floor("start → welcome window mapped", "program", "mapped", "floor", "mapped", "ms", 1, 0);
   against_floor("start → first paint (the whole window)", "program", "painted", "floor", "painted", "ms", 1,
                 1.10);
-  absolute("first \"Είσοδος\" release → calculator fully painted", "first_enter", 16.7);
-  absolute("later \"Είσοδος\" release → calculator painted", "later_enter", 5);
+  // The floor column of these two is the floor's start → first paint: entering
+  // should cost a small part of what opening the simplest window costs.
+  against_floor("first \"Είσοδος\" release → calculator fully painted", "program", "first_enter", "floor",
+                "painted", "ms", 1, 0.10);
+  against_floor("later \"Είσοδος\" release → calculator painted", "program", "later_enter", "floor",
+                "painted", "ms", 1, 0.10);
   absolute("DEPON release (10 typed) → dose painted", "dose", 5);
   against_floor("peak resident memory (VmHWM), welcome window shown", "program", "peak", "floor", "peak",
                 "MiB", 1.0 / 1024, 1.15);

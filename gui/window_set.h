@@ -20,8 +20,10 @@ class CreditsWindow;
 class WelcomeWindow;
 
 // Owns the program's three windows for the whole run and switches between
-// them when they ask. The calculator and the credits window are created on
-// first use and only hidden afterwards, so what they show survives switching.
+// them when they ask. The credits window is created on first use, the
+// calculator once the welcome window has been painted (or on first use, if
+// that comes sooner); both are only hidden afterwards, so what they show
+// survives switching.
 class WindowSet : public QObject {
   Q_OBJECT
 
@@ -29,11 +31,13 @@ class WindowSet : public QObject {
   WindowSet(platform::ProgramStarter& starter, platform::ScreenReaderAnnouncer& announcer);
   ~WindowSet() override;
 
-  // Creates and shows the welcome window.
+  // Creates and shows the welcome window. Once it has been painted, the
+  // calculator is prepared hidden, so that entering it the first time costs
+  // no more than entering it again.
   void Start();
 
   WelcomeWindow* welcome() const { return welcome_.get(); }
-  CalculatorWindow* calculator() const { return calculator_.get(); }  // null until first entered
+  CalculatorWindow* calculator() const { return calculator_.get(); }  // null until prepared or entered
   CreditsWindow* credits() const { return credits_.get(); }           // null until first opened
 
  public slots:
@@ -50,6 +54,10 @@ class WindowSet : public QObject {
   // Brings `window` to the front; a click still under way does not reach it.
   void BringToFront(QWidget* window);
   void CreateWelcome();
+  void CreateCalculator();
+  // Creates the calculator hidden, unless it exists, and draws it once off
+  // screen, so that its fonts and glyphs are ready for its first paint.
+  void PrepareCalculator();
 
   platform::ProgramStarter& starter_;
   platform::ScreenReaderAnnouncer& announcer_;

@@ -73,6 +73,8 @@ class WindowFlowTest : public QObject {
   void cleanup();
 
   void startShowsOnlyTheWelcomeWindow();
+  void theCalculatorIsPreparedOutOfSight();
+  void enteringBeforeThePreparationGetsTheWholeCalculator();
   void enteringPutsTheCursorInTheWeightBox();
   void enterHomeEnterKeepsEverything();
   void medicineShowsDoseAndMessage_data();
@@ -125,9 +127,44 @@ gui::CalculatorWindow* WindowFlowTest::Enter() {
 
 void WindowFlowTest::startShowsOnlyTheWelcomeWindow() {
   QVERIFY(set_->welcome()->isVisible());
-  QVERIFY(set_->calculator() == nullptr);
+  QVERIFY(!set_->calculator() || !set_->calculator()->isVisible());
   QVERIFY(set_->credits() == nullptr);
   QCOMPARE(set_->welcome()->windowTitle(), QStringLiteral("Εφαρμογή υπολογισμού δόσεων φαρμάκων"));
+}
+
+// Once the welcome window is on screen, the calculator is made ready out of
+// sight: no window of its own for the desktop or a screen reader to see,
+// nothing said, the focus left where it was; entering then shows it.
+void WindowFlowTest::theCalculatorIsPreparedOutOfSight() {
+  QWidget* const focused = QApplication::focusWidget();
+  QTRY_VERIFY(set_->calculator() != nullptr);
+  CalculatorWindow* calculator = set_->calculator();
+  QVERIFY(!calculator->isVisible());
+  QVERIFY(calculator->windowHandle() == nullptr);
+  QCOMPARE(QApplication::focusWidget(), focused);
+  QVERIFY(announcer_.said.isEmpty());
+
+  QCOMPARE(Enter(), calculator);
+  QCOMPARE(Shown(calculator), kNothingShown);
+  QTRY_COMPARE(QApplication::focusWidget(), calculator->weight_box());
+}
+
+// A parent who enters before the welcome window has even been painted gets
+// the calculator at once and whole, and the preparation that comes later
+// makes no second one.
+void WindowFlowTest::enteringBeforeThePreparationGetsTheWholeCalculator() {
+  delete set_;
+  set_ = new WindowSet(*starter_, announcer_);
+  set_->Start();
+  QTest::mouseClick(set_->welcome()->enter_button(), Qt::LeftButton);
+  CalculatorWindow* calculator = set_->calculator();
+  QVERIFY(calculator && calculator->isVisible());
+  QVERIFY(QTest::qWaitForWindowExposed(calculator));
+  for (dose::Medicine medicine : dose::kAllMedicines)
+    QVERIFY(calculator->medicine_button(medicine)->isVisible());
+  QTRY_COMPARE(QApplication::focusWidget(), calculator->weight_box());
+  QCoreApplication::processEvents();
+  QCOMPARE(set_->calculator(), calculator);
 }
 
 void WindowFlowTest::enteringPutsTheCursorInTheWeightBox() {
