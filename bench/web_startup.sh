@@ -6,10 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 rounds=${1:-15}
 bash scripts/web.sh --build >/dev/null
-if ! cmp -s tests/web/package-lock.json tests/web/node_modules/.installed-lock.json 2>/dev/null; then
-  (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund --loglevel=error &&
-    cp package-lock.json node_modules/.installed-lock.json)
-fi
+bash scripts/web-test-packages.sh
 
 # The floor: one Greek label, served the same way from a folder of its own;
 # and for taps, one button whose click writes one Greek word.

@@ -50,9 +50,10 @@ fi
 # With --web: what the web edition needs (scripts/web.sh): the compiler to
 # WebAssembly, Node to run its tests and build the site, the icon renderer,
 # the browsers the tests drive (WebKit and Firefox under Xvfb, WebKit's
-# window focused by xdotool).
+# window focused by xdotool), and curl, with which the web benchmark waits
+# for its servers.
 if [[ ${1:-} == --web ]]; then
-  packages+=(emscripten librsvg2-bin chromium webkit2gtk-driver firefox-esr xvfb xdotool)
+  packages+=(emscripten librsvg2-bin chromium webkit2gtk-driver firefox-esr xvfb xdotool curl)
   # the web servers whose headers tests/web/hosts.test.mjs checks
   packages+=(apache2 nginx)
   # A Node that brings its own npm (as NodeSource's does) stands in for

@@ -4,6 +4,12 @@
 # after 10 kg of DEPON; with --windows, also as the Windows build draws them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+windows=false
+case ${1:-} in
+  --windows) windows=true ;;
+  '') ;;
+  *) echo "usage: bash scripts/screenshots.sh [--windows]" >&2; exit 2 ;;
+esac
 cmake --preset dev >/dev/null
 cmake --build --preset dev --target window-screenshots
 mkdir -p docs
@@ -13,7 +19,7 @@ LANG=el_GR.UTF-8 LC_ALL=el_GR.UTF-8 QT_QPA_PLATFORM=offscreen:configfile=$PWD/su
 
 # The same drawn by the Windows build under Wine, with Wine's fonts (the
 # Debian stand-ins): after scripts/windows.sh.
-if [[ ${1:-} == --windows ]]; then
+if $windows; then
   LANG=el_GR.UTF-8 LC_ALL=el_GR.UTF-8 support/with_xvfb.sh support/wine-run.sh \
     build/windows/window-screenshots.exe docs/windows
   for name in welcome calculator credits; do mv "docs/windows/$name.png" "docs/windows-$name.png"; done

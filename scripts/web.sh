@@ -17,10 +17,7 @@ esac
 bash scripts/install-deps.sh --web
 # The browser tests' packages, as package-lock.json pins them; no browser is
 # downloaded: the tests use Debian's Chromium, WebKitGTK and Firefox ESR.
-if [[ $mode == test ]] && ! cmp -s tests/web/package-lock.json tests/web/node_modules/.installed-lock.json 2>/dev/null; then
-  (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund --loglevel=error &&
-    cp package-lock.json node_modules/.installed-lock.json)
-fi
+if [[ $mode == test ]]; then bash scripts/web-test-packages.sh; fi
 
 export NODE_PATH=/usr/share/nodejs  # where emcc finds Debian's acorn
 cmake --preset wasm >/dev/null

@@ -6,10 +6,13 @@
 # also runs the Windows tests under Wine on a private X server (a few minutes).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh --windows
-
 test=false
-[[ ${1:-} == --test ]] && test=true
+case ${1:-} in
+  --test) test=true ;;
+  '') ;;
+  *) echo "usage: bash scripts/windows.sh [--test]" >&2; exit 2 ;;
+esac
+bash scripts/install-deps.sh --windows
 
 echo "== Qt for Windows (static, from Debian's qt6-base source)"
 DOSOLOGIA_QT_WINDOWS_PREFIX=$(bash scripts/windows-qt.sh | tail -n 1)
