@@ -72,12 +72,12 @@ xdotool windowactivate --sync "$terminal"
 xprop -id "$terminal" -f _NET_WM_USER_TIME 32c -set _NET_WM_USER_TIME 4000000000
 "$program" &
 pids+=($!)
-wait_for 60 has_window 'Εφαρμογή υπολογισμού δόσεων φαρμάκων' || fail "no welcome window"
-welcome=$(window 'Εφαρμογή υπολογισμού δόσεων φαρμάκων')
+wait_for 60 has_window "$LAYOUT_WELCOME_WINDOW_TITLE" || fail "no welcome window"
+welcome=$(window "$LAYOUT_WELCOME_WINDOW_TITLE")
 wait_for 10 focus_is "$welcome" || fail "the welcome window has no focus: $(xdotool getwindowfocus getwindowname)"
 # "Είσοδος" has the keyboard focus in the welcome window.
 xdotool key space
-wait_for 30 has_window 'Form2' || fail "space on the focused Είσοδος did not open the calculator"
+wait_for 30 has_window "$LAYOUT_CALCULATOR_WINDOW_TITLE" || fail "space on the focused Είσοδος did not open the calculator"
 echo "the welcome window opened with the focus, and the keyboard opened the calculator"
 kill "${pids[2]}"
 wait "${pids[2]}" 2>/dev/null
@@ -85,19 +85,19 @@ wait "${pids[2]}" 2>/dev/null
 # 2. At 175 %.
 QT_SCALE_FACTOR=1.75 "$program" &
 pids+=($!)
-wait_for 60 has_window 'Εφαρμογή υπολογισμού δόσεων φαρμάκων' || fail "no welcome window at 175 %"
-welcome=$(window 'Εφαρμογή υπολογισμού δόσεων φαρμάκων')
+wait_for 60 has_window "$LAYOUT_WELCOME_WINDOW_TITLE" || fail "no welcome window at 175 %"
+welcome=$(window "$LAYOUT_WELCOME_WINDOW_TITLE")
 wait_for 30 framed "$welcome" || fail "openbox did not frame the welcome window"
 wait_for 10 focus_is "$welcome" || fail "the welcome window has no focus at 175 %"
 check_inside_screen "$welcome" "welcome window"
 # From "Είσοδος", Tab reaches the credits button.
 xdotool key Tab space
-wait_for 30 has_window 'Συντελεστές εφαρμογής' || fail "the credits did not open"
-credits=$(window 'Συντελεστές εφαρμογής')
+wait_for 30 has_window "$LAYOUT_CREDITS_WINDOW_TITLE" || fail "the credits did not open"
+credits=$(window "$LAYOUT_CREDITS_WINDOW_TITLE")
 wait_for 30 framed "$credits" || fail "openbox did not frame the credits"
 check_inside_screen "$credits" "credits window"
 xdotool windowactivate --sync "$welcome" key shift+Tab space
-wait_for 30 has_window 'Form2' || fail "the calculator did not open"
-calculator=$(window 'Form2')
+wait_for 30 has_window "$LAYOUT_CALCULATOR_WINDOW_TITLE" || fail "the calculator did not open"
+calculator=$(window "$LAYOUT_CALCULATOR_WINDOW_TITLE")
 wait_for 30 framed "$calculator" || fail "openbox did not frame the calculator"
 check_inside_screen "$calculator" "calculator"
