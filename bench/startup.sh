@@ -10,7 +10,7 @@ if [[ ${1:-} != --inside ]]; then
   cmake --preset release >/dev/null
   cmake --build --preset release -j2 --target dosologia startup_floor startup_probe startup_delay >/dev/null
   # A private session bus, as a desktop session would give.
-  exec support/with_xvfb.sh dbus-run-session -- bash bench/startup.sh --inside "$@"
+  exec tests/support/with_xvfb.sh dbus-run-session -- bash bench/startup.sh --inside "$@"
 fi
 shift
 

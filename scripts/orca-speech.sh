@@ -7,4 +7,4 @@ cd "$(dirname "$0")/.."
 command -v orca >/dev/null || { echo "orca is not installed (apt-get install orca)" >&2; exit 1; }
 cmake --preset dev >/dev/null
 cmake --build --preset dev --target dosologia >/dev/null
-exec support/with_xvfb.sh dbus-run-session -- /usr/bin/python3 tests/gui/orca_end_to_end.py build/dev/dosologia
+exec tests/support/with_xvfb.sh dbus-run-session -- /usr/bin/python3 tests/gui/orca_end_to_end.py build/dev/dosologia

@@ -14,13 +14,13 @@ cmake --preset dev >/dev/null
 cmake --build --preset dev --target window-screenshots
 mkdir -p docs
 # On a screen larger than the windows, as the offscreen default of 800 × 600 is not.
-LANG=el_GR.UTF-8 LC_ALL=el_GR.UTF-8 QT_QPA_PLATFORM=offscreen:configfile=$PWD/support/offscreen/1400x900.json \
+LANG=el_GR.UTF-8 LC_ALL=el_GR.UTF-8 QT_QPA_PLATFORM=offscreen:configfile=$PWD/tests/support/offscreen/1400x900.json \
   build/dev/tools/window-screenshots docs
 
 # The same drawn by the Windows build under Wine, with Wine's fonts (the
 # Debian stand-ins): after scripts/windows.sh.
 if $windows; then
-  LANG=el_GR.UTF-8 LC_ALL=el_GR.UTF-8 support/with_xvfb.sh support/wine-run.sh \
+  LANG=el_GR.UTF-8 LC_ALL=el_GR.UTF-8 tests/support/with_xvfb.sh tests/support/wine-run.sh \
     build/windows/window-screenshots.exe docs/windows
   for name in welcome calculator credits; do mv "docs/windows/$name.png" "docs/windows-$name.png"; done
   rmdir docs/windows

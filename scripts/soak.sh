@@ -16,5 +16,5 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # Qt Test stops a test function after five minutes unless told otherwise.
 export QTEST_FUNCTION_TIMEOUT=$(((seconds + 300) * 1000))
 # A screen larger than the windows, as in the tests (the offscreen default is 800 × 600).
-QT_QPA_PLATFORM="offscreen:configfile=$PWD/support/offscreen/1400x900.json" LANG=el_GR.UTF-8 LC_ALL=el_GR.UTF-8 SOAK_SEED=$seed SOAK_SECONDS=$seconds \
+QT_QPA_PLATFORM="offscreen:configfile=$PWD/tests/support/offscreen/1400x900.json" LANG=el_GR.UTF-8 LC_ALL=el_GR.UTF-8 SOAK_SEED=$seed SOAK_SECONDS=$seconds \
   "build/$preset/tests/gui/window_soak_test" -maxwarnings 0

@@ -20,5 +20,5 @@ echo "== the web edition: the dose code under Node, then the page in Chromium"
 bash scripts/web.sh --test || status=1
 
 echo "== the Debian package: lintian, install into a throwaway Debian 12, start, purge"
-bash scripts/package-install-test.sh || status=1
+bash tests/packaging/package_install_test.sh || status=1
 exit $status

@@ -32,5 +32,5 @@ ls -l build/windows/packaging/windows/*.exe
 
 if $test; then
   echo "== the Windows tests under Wine"
-  support/with_xvfb.sh ctest --preset windows
+  tests/support/with_xvfb.sh ctest --preset windows
 fi

@@ -4,7 +4,7 @@
 # browser from the web button that opens under it; a later deliberate click must. A few seconds.
 #   double_click_end_to_end.sh PROGRAM ADDRESS    (ADDRESS: the page the web button opens)
 set -uo pipefail
-. "$(dirname "$0")/../../support/layout.sh"
+. "$(dirname "$0")/../support/layout.sh"
 program=$1
 address=$2
 dir=$(mktemp -d)

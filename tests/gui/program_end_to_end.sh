@@ -4,9 +4,9 @@
 # window by title, enters the calculator and ends the program with "Έξοδος".
 #   program_end_to_end.sh PROGRAM WELCOME_GEOMETRY CALCULATOR_GEOMETRY
 # where a geometry is the recorded "WIDTHxHEIGHT at X,Y" of the client area;
-# the titles and the buttons come from LAYOUT_* (support/layout.sh).
+# the titles and the buttons come from LAYOUT_* (tests/support/layout.sh).
 set -uo pipefail
-. "$(dirname "$0")/../../support/layout.sh"
+. "$(dirname "$0")/../support/layout.sh"
 program=$1
 welcome_geometry=$2
 calculator_geometry=$3

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// On a screen scaled to 2x (run on support/offscreen/3840x2160-200%.json),
+// On a screen scaled to 2x (run on tests/support/offscreen/3840x2160-200%.json),
 // every picture is the drawing rendered at twice the size, and that is what
 // the windows draw.
 #include <QLabel>

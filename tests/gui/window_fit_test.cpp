@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // On a 1920 × 1080 screen scaled to 175 % (run on the offscreen screen of
-// support/offscreen/1920x1080-175%.json) every window, with room for its
+// tests/support/offscreen/1920x1080-175%.json) every window, with room for its
 // frame, fits the screen, and every control can be brought fully into view,
 // by the keyboard too.
 #include <QApplication>

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The real program under the openbox window manager, on the X server of
-# support/with_xvfb.sh (a 1920 × 1080 screen):
+# tests/support/with_xvfb.sh (a 1920 × 1080 screen):
 #  1. started from a terminal, the welcome window has the focus, so the
 #     keyboard works without a click;
 #  2. at 175 %, each window, frame and title bar included, lies inside the
@@ -31,7 +31,7 @@ framed() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q ' = '; }
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
 start_window_manager() {
-  openbox --sm-disable --config-file "$(dirname "$0")/../../support/openbox-rc.xml" >/dev/null 2>&1 &
+  openbox --sm-disable --config-file "$(dirname "$0")/../support/openbox-rc.xml" >/dev/null 2>&1 &
   pids+=($!)
   wait_for 60 wm_running || fail "openbox did not start"
 }

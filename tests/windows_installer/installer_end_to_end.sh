@@ -12,7 +12,7 @@
 # PLANTED_LIBRARY, a DLL that leaves a marker if loaded; OLDER_SETUP_COMMAND,
 # the makensis command (tab-separated) that makes a setup file of an older
 # version; SIGNING_CERT, if set, the certificate the programs must be signed
-# with. Needs DISPLAY (support/with_xvfb.sh gives one), 64-bit Wine,
+# with. Needs DISPLAY (tests/support/with_xvfb.sh gives one), 64-bit Wine,
 # xdotool, ImageMagick, binutils' strings, osslsigncode when signing, and the
 # el_GR.UTF-8 locale. Screenshots are left in the current folder.
 set -uo pipefail
@@ -28,7 +28,7 @@ address=$5
 app_id=$6
 shortcut_name=$7
 
-. "$(dirname "$0")/../../support/layout.sh"
+. "$(dirname "$0")/../support/layout.sh"
 welcome_title=$(layout_title WELCOME) || exit 1
 calculator_title=$(layout_title CALCULATOR) || exit 1
 credits_title=$(layout_title CREDITS) || exit 1
@@ -307,7 +307,7 @@ wait_window() {
   read -r pid left top _ _ <<<"$(echo "$place" | tr -d '\r')"
   wait_for 30 on_screen "$1"
 }
-click() {  # CONTROL: its middle, in the window last waited for (support/layout.sh)
+click() {  # CONTROL: its middle, in the window last waited for (tests/support/layout.sh)
   local x y
   read -r x y <<<"$(layout_centre "$1")" || fail "no place for $1"
   xdotool mousemove $((left + x)) $((top + y)) click 1

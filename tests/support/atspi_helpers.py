@@ -2,7 +2,7 @@
 """What the scripts that drive the program through its accessibility tree
 share: finding the program, finding a control by role and name, and polling
 until something is there. Imported by tests/gui/*_end_to_end.py and, copied
-beside it into the throwaway Debian root, by scripts/package-install-check.py."""
+beside it into the throwaway Debian root, by tests/packaging/package_install_check.py."""
 import time
 
 import pyatspi

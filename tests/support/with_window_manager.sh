@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command under the openbox window manager on the X server of DISPLAY
-# (support/with_xvfb.sh gives one), once openbox manages the screen, so that
+# (tests/support/with_xvfb.sh gives one), once openbox manages the screen, so that
 # windows get real frames and title bars.
 set -uo pipefail
 openbox --sm-disable --config-file "$(dirname "$0")/openbox-rc.xml" >/dev/null 2>&1 &

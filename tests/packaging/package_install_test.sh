@@ -4,7 +4,7 @@
 # entry under Xvfb, checks the welcome window, purges it and checks nothing is left. 5-10 minutes.
 # Needs root (debootstrap, chroot, mount) and Debian's mirror (DEBIAN_MIRROR to use another).
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 mirror=${DEBIAN_MIRROR:-http://deb.debian.org/debian}
 work=$PWD/build/package-install-test
 mkdir -p "$work/debootstrap-cache"
@@ -68,7 +68,7 @@ installed_packages >"$work/packages-before.txt"
 
 echo "== apt-get install $(basename "$deb")"
 cp "$deb" "$root/tmp/"
-cp support/with_xvfb.sh support/atspi_helpers.py scripts/package-install-check.py "$root/tmp/"
+cp tests/support/with_xvfb.sh tests/support/atspi_helpers.py tests/packaging/package_install_check.py "$root/tmp/"
 # No recommended packages: the package's own Depends must be enough.
 apt_get install -y -q --no-install-recommends "/tmp/$(basename "$deb")" >"$work/install.log" 2>&1 \
   || { tail -n 30 "$work/install.log"; exit 1; }
@@ -79,7 +79,7 @@ in_root grep -q "<release version=\"$version\"" /usr/share/metainfo/"$(basename 
 
 echo "== start it from $desktop under Xvfb, as the user 'parent'"
 in_root runuser -u parent -- env HOME=/home/parent bash /tmp/with_xvfb.sh \
-  dbus-run-session -- python3 /tmp/package-install-check.py "$desktop" /tmp/welcome.png
+  dbus-run-session -- python3 /tmp/package_install_check.py "$desktop" /tmp/welcome.png
 cp "$root/tmp/welcome.png" "$work/welcome.png"
 
 echo "== purge it and its dependencies"
