@@ -133,6 +133,18 @@ test('a host that sends the module with another type still gets a calculator', a
   await expect(page.locator('#page-problem')).toBeHidden();
 });
 
+test('a browser that will not make the module at once on its main thread still gets a calculator', async ({ page }, testInfo) => {
+  // As a browser with a smaller limit for it than this module's size does.
+  await page.addInitScript(() => {
+    globalThis.WebAssembly.Instance = function () {
+      throw new RangeError('WebAssembly.Instance is disallowed on the main thread');
+    };
+  });
+  await openCalculator(page, testInfo);
+  await expectWorking(page, testInfo);
+  await expect(page.locator('#page-problem')).toBeHidden();
+});
+
 test('without WebAssembly the page says so, at load and at a tap, and names what to try', async ({ page }, testInfo) => {
   // As iOS's Lockdown Mode and some managed browsers leave a page.
   await page.addInitScript(() => {
