@@ -62,6 +62,9 @@ function choose(medicine) {
 let shown = {};
 const showsResult = () => Object.keys(shown).length > 0;
 
+const resultFields = ['medicine', 'dose', 'weight', 'message', 'problem'];
+const sameResult = (one, other) => resultFields.every((field) => one[field] === other[field]);
+
 function showResult(result) {
   $('dose-medicine').textContent = result.medicine === undefined ? '' : medicineName(result.medicine);
   $('dose').textContent = result.dose ?? '';
@@ -195,14 +198,21 @@ function start({ loadWasm, serviceWorker = true }) {
       return;
     }
     const tap = ++tapCount;
-    const previousMessage = shown.message;
+    const previous = shown;
     choose(medicine);
     showResult({});
-    const report = (reason) => {
-      const result = { medicine, problem: problemText(reason) };
+    // The answer, on the screen and to screen readers. The same answer again
+    // comes in with a short fade, so that the tap is seen to be answered; a
+    // new one changes on the screen by itself, and a fade would only cost
+    // the phone a layer of its own for every tap.
+    const present = (result) => {
       showResult(result);
-      announce(speak(result));
+      announce(speak(result, previous.message));
+      if (sameResult(result, previous)) {
+        $('result').animate?.([{ opacity: 0.25 }, { opacity: 1 }], { duration: 250, easing: 'ease-out' });
+      }
     };
+    const report = (reason) => present({ medicine, problem: problemText(reason) });
     const answer = (call) => {
       if (tap !== tapCount) return;
       let result;
@@ -218,11 +228,7 @@ function start({ loadWasm, serviceWorker = true }) {
       const shownResult = result.overflow
         ? { medicine, problem: result.overflow }
         : { medicine, dose: result.dose, weight: result.weight, ...(result.message && { message: result.message }) };
-      showResult(shownResult);
-      announce(speak(shownResult, previousMessage));
-      // A new result comes in with a short fade, so that a tap that gives
-      // the same dose again is seen to have been answered.
-      $('result').animate?.([{ opacity: 0.25 }, { opacity: 1 }], { duration: 250, easing: 'ease-out' });
+      present(shownResult);
       // At the next frame, which lays the page out anyway: asked for here, the
       // measures would lay it out a second time for every tap.
       requestAnimationFrame(() => {

@@ -64,13 +64,17 @@ test('12,5 reads as 12.5, and the live region names the medicine, the dose and t
   await press(page.locator('[data-medicine="1"]'), testInfo);
   await expect.poll(spoken).not.toBe(before);
   // And it is seen to be answered: the result fades in anew.
-  expect(await page.locator('#result').evaluate((result) => result.getAnimations().length)).toBe(1);
-  await devtools.send('Animation.setPlaybackRate', { playbackRate: 1 });
+  const fades = () => page.locator('#result').evaluate((result) => result.getAnimations().length);
+  expect(await fades()).toBe(1);
   await expect(page.locator('#announcement')).toHaveText('Δόση φαρμάκου Panadol: 6 ml για 12,5 κιλά');
-  // Algofren names no wait, and shows none of another medicine's.
+  // Algofren names no wait, and shows none of another medicine's. A new
+  // dose is seen to change by itself: it does not fade.
+  await page.evaluate(() => document.getAnimations().forEach((animation) => animation.cancel()));
   await press(page.locator('[data-medicine="4"]'), testInfo);
   await expect(page.locator('#announcement')).toHaveText('Δόση φαρμάκου Algofren: 6,25 ml για 12,5 κιλά');
   await expect(page.locator('#message')).toBeEmpty();
+  expect(await fades()).toBe(0);
+  await devtools.send('Animation.setPlaybackRate', { playbackRate: 1 });
 });
 
 test('an overflow shows the Greek sentence in place of the dose, 1,000 times, and the page goes on', async ({ page }, testInfo) => {
