@@ -30,7 +30,7 @@ async function withThrottledPage(browser, use) {
   const session = await context.newCDPSession(page);
   await session.send('Emulation.setCPUThrottlingRate', { rate: 4 });
   try {
-    return await use(page);
+    return await use(page, session);
   } finally {
     await context.close();
   }
@@ -54,14 +54,29 @@ async function floorPaint(browser) {
 
 // The first dose is possible once the calculator's buttons are painted (the
 // page's first contentful paint shows the calculator, with its buttons) and
-// the dose module is ready, whichever comes last.
+// the dose module is ready, whichever comes last. Both are read with one
+// small expression of DevTools' own: Playwright's waits would first run its
+// own script in the page (about 100 ms of the throttled main thread), which
+// can land before the module is ready and delay it.
+const readyAndPainted = `new Promise((resolve) => {
+  const read = () => {
+    const painted = performance.getEntriesByName('first-contentful-paint')[0];
+    const ready = performance.getEntriesByName('dose-ready')[0];
+    if (painted && ready) resolve(Math.max(painted.startTime, ready.startTime));
+    return painted && ready;
+  };
+  if (!read()) new PerformanceObserver(read).observe({ entryTypes: ['paint', 'mark'] });
+})`;
 async function pageDosePossible(browser) {
-  return withThrottledPage(browser, async (page) => {
+  return withThrottledPage(browser, async (page, session) => {
     await page.goto(`${siteUrl}#calculator`);
-    await page.waitForFunction(() => performance.getEntriesByName('dose-ready').length > 0);
-    const painted = await page.evaluate(firstPaint);
-    const ready = await page.evaluate(() => performance.getEntriesByName('dose-ready')[0].startTime);
-    return Math.max(painted, ready);
+    const { result, exceptionDetails } = await session.send('Runtime.evaluate', {
+      expression: readyAndPainted,
+      awaitPromise: true,
+      returnByValue: true,
+    });
+    if (exceptionDetails) throw new Error(`the page did not become ready: ${JSON.stringify(exceptionDetails)}`);
+    return result.value;
   });
 }
 
