@@ -2,6 +2,7 @@
 // Start-up and response times of the program beside the floor program, on
 // the X server of DISPLAY: real input through XTest, pixels seen through
 // X DAMAGE on the root window, medians over rounds in alternating order.
+// With --wine-run, the Windows builds of both under Wine: start-up only.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -186,7 +187,8 @@ class Observer {
 // A program started with extra environment variables, ended by SIGTERM.
 class Process {
  public:
-  Process(const std::string& path, const std::vector<std::string>& extra_environment) {
+  Process(const std::string& path, const std::vector<std::string>& arguments,
+          const std::vector<std::string>& extra_environment) {
     std::vector<std::string> variables(extra_environment);
     for (char** variable = environ; *variable; ++variable) {
       const std::string entry(*variable);
@@ -199,10 +201,13 @@ class Process {
     std::vector<char*> envp;
     for (std::string& variable : variables) envp.push_back(variable.data());
     envp.push_back(nullptr);
-    std::string program(path);
-    char* argv[] = {program.data(), nullptr};
+    std::vector<std::string> words{path};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
     started_ = Clock::now();
-    if (posix_spawn(&pid_, path.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
+    if (posix_spawn(&pid_, path.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
       throw std::runtime_error("cannot start " + path);
   }
   ~Process() {
@@ -278,12 +283,13 @@ struct Run {
   bool whole_session;  // the program: enter the calculator and ask for a dose
   bool first_round_only = false;
   Clock::duration deadline = kDeadline;
+  std::vector<std::string> arguments = {};
 };
 
 Figures Measure(Observer& screen, const Run& run) {
   Figures figures;
   screen.Idle(std::chrono::milliseconds(0));
-  Process process(run.path, run.environment);
+  Process process(run.path, run.arguments, run.environment);
   const Mapped welcome = StartUp(screen, process, figures, run.deadline);
   if (!run.whole_session) return figures;
 
@@ -322,6 +328,7 @@ double Median(std::vector<double> values) {
 
 struct Options {
   std::string floor, program, delay_library, quiet_bus, silent_bus;
+  std::string wine_run;  // runs --floor and --program, both .exe, through it
   int rounds = 20;
   int delay_ms = 100;
 };
@@ -340,6 +347,8 @@ Options Parse(int argc, char** argv) {
       options.quiet_bus = value;
     else if (flag == "--silent-bus")
       options.silent_bus = value;
+    else if (flag == "--wine-run")
+      options.wine_run = value;
     else if (flag == "--rounds")
       options.rounds = std::stoi(value);
     else if (flag == "--delay-ms")
@@ -347,12 +356,13 @@ Options Parse(int argc, char** argv) {
     else
       throw std::runtime_error("unknown option " + flag);
   }
-  if (options.floor.empty() || options.program.empty() || options.delay_library.empty() ||
-      options.quiet_bus.empty() || options.silent_bus.empty())
+  const bool linux_options =
+      !options.delay_library.empty() && !options.quiet_bus.empty() && !options.silent_bus.empty();
+  if (options.floor.empty() || options.program.empty() || (options.wine_run.empty() && !linux_options))
     throw std::runtime_error(
         "usage: startup_probe --floor PATH --program PATH --delay-library PATH --quiet-bus ADDRESS "
-        "--silent-bus ADDRESS "
-        "[--rounds N] [--delay-ms MS]");
+        "--silent-bus ADDRESS [--rounds N] [--delay-ms MS]\n"
+        "       startup_probe --wine-run PATH --floor FLOOR.exe --program PROGRAM.exe [--rounds N]");
   if (options.rounds < 1) throw std::runtime_error("--rounds must be at least 1");
   if (options.rounds < 15) std::fprintf(stderr, "fewer than 15 rounds: a quick look, not figures to quote\n");
   return options;
@@ -366,7 +376,14 @@ int main(int argc, char** argv) try {
   const std::string quiet_bus = "DBUS_SESSION_BUS_ADDRESS=" + options.quiet_bus;
   const std::string silent_bus = "DBUS_SESSION_BUS_ADDRESS=" + options.silent_bus;
   const std::string delay = "DOSOLOGIA_BENCH_DELAY_MS=" + std::to_string(options.delay_ms);
-  const std::vector<Run> runs = {
+  const bool wine = !options.wine_run.empty();
+  // Under Wine, both start through the same runner; Wine's own start-up is
+  // paid by both, so the ratio is the program's own.
+  const std::vector<Run> wine_runs = {
+      {"floor", options.wine_run, {}, false, false, kStalledDeadline, {options.floor}},
+      {"program", options.wine_run, {}, false, false, kStalledDeadline, {options.program}},
+  };
+  const std::vector<Run> linux_runs = {
       {"floor", options.floor, {}, false},
       {"program", options.program, {}, true},
       {"delayed", options.program, {"LD_PRELOAD=" + options.delay_library, delay}, true},
@@ -376,6 +393,7 @@ int main(int argc, char** argv) try {
       {"floor_silent_bus", options.floor, {silent_bus}, false, true, kStalledDeadline},
       {"program_silent_bus", options.program, {silent_bus}, false},
   };
+  const std::vector<Run>& runs = wine ? wine_runs : linux_runs;
 
   // results[run][row] holds one value per round.
   std::map<std::string, std::map<std::string, std::vector<double>>> results;
@@ -434,6 +452,12 @@ int main(int argc, char** argv) try {
                 met ? "yes" : "NO");
   };
   against_floor("start → welcome window mapped", "program", "mapped", "floor", "mapped", "ms", 1, 0);
+  if (wine) {
+    // A first figure under Wine, with no target yet.
+    against_floor("start → first paint (the whole window)", "program", "painted", "floor", "painted", "ms", 1,
+                  0);
+    return 0;
+  }
   against_floor("start → first paint (the whole window)", "program", "painted", "floor", "painted", "ms", 1,
                 1.10);
   // The floor column of these two is the floor's start → first paint: entering
