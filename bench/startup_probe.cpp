@@ -377,8 +377,8 @@ int main(int argc, char** argv) try {
   const std::string silent_bus = "DBUS_SESSION_BUS_ADDRESS=" + options.silent_bus;
   const std::string delay = "DOSOLOGIA_BENCH_DELAY_MS=" + std::to_string(options.delay_ms);
   const bool wine = !options.wine_run.empty();
-  // Under Wine, both start through the same runner; Wine's own start-up is
-  // paid by both, so the ratio is the program's own.
+  // Under Wine, both start through the same runner, so Wine's own start of
+  // a process is in both figures, as it is for a user.
   const std::vector<Run> wine_runs = {
       {"floor", options.wine_run, {}, false, false, kStalledDeadline, {options.floor}},
       {"program", options.wine_run, {}, false, false, kStalledDeadline, {options.program}},
