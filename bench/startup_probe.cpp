@@ -452,14 +452,10 @@ int main(int argc, char** argv) try {
                 met ? "yes" : "NO");
   };
   against_floor("start → welcome window mapped", "program", "mapped", "floor", "mapped", "ms", 1, 0);
-  if (wine) {
-    // A first figure under Wine, with no target yet.
-    against_floor("start → first paint (the whole window)", "program", "painted", "floor", "painted", "ms", 1,
-                  0);
-    return 0;
-  }
+  // Under Wine a first figure, with no target yet, and nothing more.
   against_floor("start → first paint (the whole window)", "program", "painted", "floor", "painted", "ms", 1,
-                1.10);
+                wine ? 0 : 1.10);
+  if (wine) return 0;
   // The floor column of these two is the floor's start → first paint: entering
   // should cost a small part of what opening the simplest window costs.
   against_floor("first \"Είσοδος\" release → calculator fully painted", "program", "first_enter", "floor",
