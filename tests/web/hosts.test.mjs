@@ -6,13 +6,13 @@
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { chmodSync, copyFileSync, cpSync, existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import { chromium } from '@playwright/test';
 
+import { freePort } from './engines/harness.js';
 import { chromiumLaunchOptions, root, siteDir } from './support.js';
 
 const hosting = join(root, 'web', 'hosting');
@@ -68,14 +68,6 @@ const hosts = [
   },
   { name: 'nginx', start: startNginx, expected: fullPolicy },
 ];
-
-async function freePort() {
-  const server = createServer();
-  await new Promise((resolve, reject) => server.once('error', reject).listen(0, '127.0.0.1', resolve));
-  const { port } = server.address();
-  await new Promise((resolve) => server.close(resolve));
-  return port;
-}
 
 // A temporary folder for one server, world-readable: when the tests run as
 // root, the servers' workers drop to nobody and must still read the site.
