@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the browser tests, the screenshots and the benchmark share.
 import { execFileSync } from 'node:child_process';
+import { createServer } from 'node:http';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { basename, dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+
+import { siteHandler } from '../../web/serve.mjs';
 
 export const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 export const siteDir = join(root, 'build', 'web');
@@ -45,3 +48,18 @@ export function buildSite(out, change = (built) => built) {
 // The version after the project's: its next patch.
 export const nextVersion = texts.page.version.replace(/\d+$/, (patch) => String(Number(patch) + 1));
 export const withVersion = (version) => (built) => ({ ...built, page: { ...built.page, version } });
+
+// A host whose folder changes while it runs, at one address (`port`, or a
+// free one): a site's next build in place of the first, or a broken copy.
+export async function serveSwitchableSite(folder = siteDir, port = 0) {
+  let served = folder;
+  const server = createServer(siteHandler(() => served));
+  await new Promise((resolve) => server.listen(port, '127.0.0.1', resolve));
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    serve: (next) => {
+      served = next;
+    },
+    stop: () => new Promise((resolve) => server.close(resolve)),
+  };
+}

@@ -3,14 +3,12 @@
 // phone's home screen: the site is built a second time with the next patch
 // version, and served in place of the first at the same address.
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-import { siteHandler } from '../../web/serve.mjs';
 import { nativeDoseTable } from './cases.js';
 import { expect, openCalculator, press, test } from './fixtures.js';
-import { buildSite, nextVersion, root, sitePort, siteDir, texts, withVersion } from './support.js';
+import { buildSite, nextVersion, root, serveSwitchableSite, sitePort, siteDir, texts, withVersion } from './support.js';
 
 test.skip(({ viewport }) => viewport.width !== 390, 'the site itself: the phone profile is enough');
 
@@ -63,27 +61,25 @@ test.describe('a corrected version', () => {
 
   let work;
   let nextSite;
-  let server;
-  let servedRoot;
+  let host;
 
   test.beforeAll(async ({}, testInfo) => {
     if (testInfo.project.use.viewport.width !== 390) return;
     work = mkdtempSync(join(tmpdir(), 'dosologia-update-'));
     // The same build, but for the version: as the makers' next patch.
     nextSite = buildSite(join(work, 'site'), withVersion(nextVersion));
-    server = createServer(siteHandler(() => servedRoot));
-    await new Promise((resolve) => server.listen(new URL(address).port, '127.0.0.1', resolve));
+    host = await serveSwitchableSite(siteDir, Number(new URL(address).port));
   });
 
   test.afterAll(async () => {
-    if (!server) return;
-    await new Promise((resolve) => server.close(resolve));
+    if (!host) return;
+    await host.stop();
     rmSync(work, { recursive: true, force: true });
   });
 
   // The first build, opened until its service worker keeps the page.
   async function openFirstVersion(page, path = '') {
-    servedRoot = siteDir;
+    host.serve(siteDir);
     await page.goto(address + path);
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
   }
@@ -105,7 +101,7 @@ test.describe('a corrected version', () => {
   test('reaches a page opened with nothing on it at once, then works offline', async ({ page, context }, testInfo) => {
     await openFirstVersion(page);
     await expect(page.locator('#credits .version')).toHaveText(versionLabel(projectVersion));
-    servedRoot = nextSite;
+    host.serve(nextSite);
     // A launch with a network: the old worker answers at once, finds the
     // new one, and the page shows it within seconds.
     await page.goto(address);
@@ -118,7 +114,7 @@ test.describe('a corrected version', () => {
     await page.locator('#weight').fill('10');
     await press(page.locator('[data-medicine="0"]'), testInfo);
     await expect(page.locator('#dose')).toHaveText('6,25');
-    servedRoot = nextSite;
+    host.serve(nextSite);
     // The parent comes back to the page: it looks for a newer version.
     await page.evaluate(
       () =>

@@ -14,9 +14,9 @@ import { after, before, describe, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
 import { desktopWeights, languages, nativeDoseTable, overflowSentence, overflowWeight, waitAfter, weights } from '../cases.js';
-import { buildSite, nextVersion, siteDir, texts, withVersion } from '../support.js';
+import { buildSite, nextVersion, serveSwitchableSite, siteDir, texts, withVersion } from '../support.js';
 import * as firefox from './firefox.js';
-import { startSite, startSwitchableSite, waitFor } from './harness.js';
+import { startSite, waitFor } from './harness.js';
 import * as webkit from './webkit.js';
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
@@ -342,7 +342,7 @@ for (const engine of [webkit, firefox]) {
       });
 
       flow('a dose module that does not load is said at once and at a tap', async () => {
-        const broken = await startSwitchableSite(brokenSite);
+        const broken = await serveSwitchableSite(brokenSite);
         try {
           await page.open(`${broken.url}#calculator`);
           await until(page, 'the sentence above the calculator', { pageProblem: texts.page.notLoaded });
@@ -366,7 +366,7 @@ for (const engine of [webkit, firefox]) {
       });
 
       flow('a corrected version reaches the page at the next launch, then works offline', async () => {
-        const host = await startSwitchableSite(siteDir);
+        const host = await serveSwitchableSite(siteDir);
         try {
           await page.open(host.url);
           await waitFor(() => page.evaluate(() => navigator.serviceWorker.controller !== null), {

@@ -3,12 +3,10 @@
 // loopback port, child processes that never outlive the run, bounded waits,
 // and a log that keeps only its end.
 import { spawn } from 'node:child_process';
-import { createServer as createHttpServer } from 'node:http';
 import { createServer } from 'node:net';
 import { constants } from 'node:os';
 import { join } from 'node:path';
 
-import { siteHandler } from '../../../web/serve.mjs';
 import { root, siteDir } from '../support.js';
 
 // Every process the runner starts, each the leader of its own group (a
@@ -109,19 +107,4 @@ export async function startSite() {
   const server = startProcess(process.execPath, [join(root, 'web', 'serve.mjs'), `--root=${siteDir}`, `--port=${port}`], log);
   await waitFor(async () => (await fetch(url)).ok, { what: `the site on ${url}`, describe: () => log.text });
   return { url, stop: () => stopProcess(server) };
-}
-
-// A host whose folder changes while it runs, at one address: a site's next
-// build in place of the first, or a broken copy.
-export async function startSwitchableSite(folder = siteDir) {
-  let served = folder;
-  const server = createHttpServer(siteHandler(() => served));
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return {
-    url: `http://127.0.0.1:${server.address().port}/`,
-    serve: (next) => {
-      served = next;
-    },
-    stop: () => new Promise((resolve) => server.close(resolve)),
-  };
 }
