@@ -37,46 +37,43 @@ async function withThrottledPage(browser, use) {
 }
 
 // The first paint with text in it (a paint of the background alone does
-// not count).
-const firstPaint = () =>
-  new Promise((resolve) => {
-    const seen = () => performance.getEntriesByName('first-contentful-paint')[0]?.startTime;
-    if (seen() !== undefined) resolve(seen());
-    else new PerformanceObserver(() => seen() !== undefined && resolve(seen())).observe({ type: 'paint', buffered: true });
+// not count), and for the page the moment its dose module is ready too,
+// whichever comes last: read with one small expression of DevTools' own.
+// Playwright's waits would first run its own script in the page (about
+// 100 ms of the throttled main thread), which can land before the module is
+// ready and delay it.
+const lastOf = (names) => `new Promise((resolve) => {
+  const read = () => {
+    const entries = ${JSON.stringify(names)}.map((name) => performance.getEntriesByName(name)[0]);
+    if (entries.every(Boolean)) resolve(Math.max(...entries.map((entry) => entry.startTime)));
+    return entries.every(Boolean);
+  };
+  if (!read()) new PerformanceObserver(read).observe({ entryTypes: ['paint', 'mark'] });
+})`;
+async function seen(session, names) {
+  const { result, exceptionDetails } = await session.send('Runtime.evaluate', {
+    expression: lastOf(names),
+    awaitPromise: true,
+    returnByValue: true,
   });
+  if (exceptionDetails) throw new Error(`${names.join(' and ')} not seen: ${JSON.stringify(exceptionDetails)}`);
+  return result.value;
+}
 
 async function floorPaint(browser) {
-  return withThrottledPage(browser, async (page) => {
+  return withThrottledPage(browser, async (page, session) => {
     await page.goto(floorUrl);
-    return page.evaluate(firstPaint);
+    return seen(session, ['first-contentful-paint']);
   });
 }
 
 // The first dose is possible once the calculator's buttons are painted (the
 // page's first contentful paint shows the calculator, with its buttons) and
-// the dose module is ready, whichever comes last. Both are read with one
-// small expression of DevTools' own: Playwright's waits would first run its
-// own script in the page (about 100 ms of the throttled main thread), which
-// can land before the module is ready and delay it.
-const readyAndPainted = `new Promise((resolve) => {
-  const read = () => {
-    const painted = performance.getEntriesByName('first-contentful-paint')[0];
-    const ready = performance.getEntriesByName('dose-ready')[0];
-    if (painted && ready) resolve(Math.max(painted.startTime, ready.startTime));
-    return painted && ready;
-  };
-  if (!read()) new PerformanceObserver(read).observe({ entryTypes: ['paint', 'mark'] });
-})`;
+// the dose module is ready, whichever comes last.
 async function pageDosePossible(browser) {
   return withThrottledPage(browser, async (page, session) => {
     await page.goto(`${siteUrl}#calculator`);
-    const { result, exceptionDetails } = await session.send('Runtime.evaluate', {
-      expression: readyAndPainted,
-      awaitPromise: true,
-      returnByValue: true,
-    });
-    if (exceptionDetails) throw new Error(`the page did not become ready: ${JSON.stringify(exceptionDetails)}`);
-    return result.value;
+    return seen(session, ['first-contentful-paint', 'dose-ready']);
   });
 }
 
