@@ -5,12 +5,14 @@
 // contentful paint, tap on a medicine → dose painted against one frame and
 // against a floor tap (one button that writes one word), and the size of
 // build/web/ gzipped. Prints medians and ratios; run by bench/web_startup.sh.
+// Given a reference page (the same page at an earlier commit), measures it in
+// the same rounds and prints this page's figures against it too.
 import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 
-const [root, siteUrl, floorUrl, roundsText = '15'] = process.argv.slice(2);
+const [root, siteUrl, floorUrl, roundsText = '15', referenceUrl, referenceName] = process.argv.slice(2);
 const rounds = Number(roundsText);
 const require = createRequire(join(root, 'tests', 'web', 'package.json'));
 const { chromium } = require('@playwright/test');
@@ -70,9 +72,9 @@ async function floorPaint(browser) {
 // The first dose is possible once the calculator's buttons are painted (the
 // page's first contentful paint shows the calculator, with its buttons) and
 // the dose module is ready, whichever comes last.
-async function pageDosePossible(browser) {
+async function pageDosePossible(browser, url = siteUrl) {
   return withThrottledPage(browser, async (page, session) => {
-    await page.goto(`${siteUrl}#calculator`);
+    await page.goto(`${url}#calculator`);
     return seen(session, ['first-contentful-paint', 'dose-ready']);
   });
 }
@@ -113,36 +115,59 @@ async function tapToPaint(page, target) {
   return measured;
 }
 
-// The page (12,5 kg typed, each medicine in turn) and the floor's one
-// button, both open at once and tapped round by round in alternating order,
-// so that the machine's load weighs on both alike.
+// Each round runs every contestant once, in an order that turns from round
+// to round, so that none always follows another and the machine's load
+// weighs on all alike.
+async function inTurns(rounds, contestants) {
+  const names = Object.keys(contestants);
+  const results = Object.fromEntries(names.map((name) => [name, []]));
+  for (let round = 0; round < rounds; ++round) {
+    const turn = round % names.length;
+    for (const name of [...names.slice(turn), ...names.slice(0, turn)]) results[name].push(await contestants[name]());
+  }
+  return results;
+}
+
+// The page (12,5 kg typed, each medicine in turn), the reference page if
+// any, and the floor's one button, all open at once and tapped in turns.
 async function taps(browser, rounds) {
-  return withThrottledPage(browser, (site) =>
-    withThrottledPage(browser, async (floorPage) => {
-      await site.goto(`${siteUrl}#calculator`);
-      await site.waitForFunction(() => performance.getEntriesByName('dose-ready').length > 0);
-      await site.locator('#weight').fill('12,5');
-      await site.locator('#weight').blur();
-      await floorPage.goto(new URL('tap.html', floorUrl).href);
-      const times = { page: [], floor: [] };
-      const tapPage = async () => {
-        for (let medicine = 0; medicine < 6; ++medicine) times.page.push(await tapToPaint(site, `[data-medicine="${medicine}"]`));
+  const opened = [];
+  try {
+    const open = async (url) => {
+      const context = await browser.newContext({ ...phone, serviceWorkers: 'block' });
+      opened.push(context);
+      const page = await context.newPage();
+      const session = await context.newCDPSession(page);
+      await session.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+      await page.goto(url);
+      return page;
+    };
+    const openCalculator = async (url) => {
+      const page = await open(`${url}#calculator`);
+      await page.waitForFunction(() => performance.getEntriesByName('dose-ready').length > 0);
+      await page.locator('#weight').fill('12,5');
+      await page.locator('#weight').blur();
+      return async () => {
+        const times = [];
+        for (let medicine = 0; medicine < 6; ++medicine) times.push(await tapToPaint(page, `[data-medicine="${medicine}"]`));
+        return times;
       };
-      const tapFloor = async () => {
-        for (let i = 0; i < 6; ++i) times.floor.push(await tapToPaint(floorPage, 'button'));
-      };
-      for (let round = 0; round < rounds; ++round) {
-        if (round % 2) {
-          await tapFloor();
-          await tapPage();
-        } else {
-          await tapPage();
-          await tapFloor();
-        }
-      }
-      return times;
-    }),
-  );
+    };
+    const floorPage = await open(new URL('tap.html', floorUrl).href);
+    const contestants = {
+      page: await openCalculator(siteUrl),
+      floor: async () => {
+        const times = [];
+        for (let i = 0; i < 6; ++i) times.push(await tapToPaint(floorPage, 'button'));
+        return times;
+      },
+    };
+    if (referenceUrl) contestants.reference = await openCalculator(referenceUrl);
+    const results = await inTurns(rounds, contestants);
+    return Object.fromEntries(Object.entries(results).map(([name, rows]) => [name, rows.flat()]));
+  } finally {
+    for (const context of opened) await context.close();
+  }
 }
 
 function siteSize() {
@@ -164,22 +189,15 @@ function siteSize() {
 }
 
 const browser = await chromium.launch(chromiumLaunchOptions);
+const starts = {
+  floor: () => floorPaint(browser),
+  page: () => pageDosePossible(browser),
+  ...(referenceUrl && { reference: () => pageDosePossible(browser, referenceUrl) }),
+};
 // One unmeasured load of each warms the server and the disk cache.
-await floorPaint(browser);
-await pageDosePossible(browser);
-const floor = [];
-const possible = [];
-for (let round = 0; round < rounds; ++round) {
-  // The order alternates, so that neither always follows the other.
-  if (round % 2) {
-    possible.push(await pageDosePossible(browser));
-    floor.push(await floorPaint(browser));
-  } else {
-    floor.push(await floorPaint(browser));
-    possible.push(await pageDosePossible(browser));
-  }
-}
-const { page: pageTapTimes, floor: floorTapTimes } = await taps(browser, rounds);
+for (const start of Object.values(starts)) await start();
+const { floor, page: possible, reference: referencePossible } = await inTurns(rounds, starts);
+const { page: pageTapTimes, floor: floorTapTimes, reference: referenceTapTimes } = await taps(browser, rounds);
 await browser.close();
 
 const size = siteSize();
@@ -205,8 +223,26 @@ const slowest = Math.max(...pageTapTimes.map((tap) => tap.tap));
 const added = t - tf;
 console.log(`| tap on a medicine (touch's end) → dose painted (${pageTapTimes.length} taps each) | ${ms(tf)} | ${ms(t)} (slowest ${ms(slowest)}) | ${(t / tf).toFixed(2)}× the floor | | |`);
 console.log(`| of which the page's own (page − floor) | | ${ms(added)} | ${(added / frame).toFixed(2)}× one frame | ≤ 16.7 ms | ${added <= frame ? 'yes' : 'no'} |`);
+// The slow end of taps: the 90th percentiles' difference, held to two frames.
+const percentile90 = (values) => [...values].sort((a, b) => a - b)[Math.ceil(0.9 * values.length) - 1];
+const added90 = percentile90(pageTapTimes.map((tap) => tap.tap)) - percentile90(floorTapTimes.map((tap) => tap.tap));
+console.log(`| the page's own at the 90th percentile | | ${ms(added90)} | ${(added90 / frame).toFixed(2)}× one frame | ≤ 33.3 ms | ${added90 <= 2 * frame ? 'yes' : 'no'} |`);
 const c = median(pageTapTimes.map((tap) => tap.click));
 const cf = median(floorTapTimes.map((tap) => tap.click));
 console.log(`| click dispatched → dose painted | ${ms(cf)} | ${ms(c)} | ${(c / cf).toFixed(2)}× the floor | | |`);
 const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
 console.log(`| first visit, every file of build/web/ gzipped | | ${kb(size.gzipped)} (${kb(size.raw)} raw) | ${(size.gzipped / (150 * 1024)).toFixed(2)}× the budget | ≤ 150 KB | ${size.gzipped <= 150 * 1024 ? 'yes' : 'no'} |`);
+
+if (referenceUrl) {
+  // The same rows for the reference, then this page against it, round by
+  // round where the rounds pair them.
+  const r = median(referencePossible);
+  const rByRound = median(referencePossible.map((value, round) => value / floor[round]));
+  const rt = median(referenceTapTimes.map((tap) => tap.tap));
+  console.log('');
+  console.log(`The same page at ${referenceName}, in the same rounds:`);
+  console.log(`| measure | at ${referenceName} | now | now against ${referenceName} |`);
+  console.log(`|---|---|---|---|`);
+  console.log(`| first dose possible / floor's first contentful paint | ${(r / f).toFixed(2)}× (${rByRound.toFixed(2)}× round by round) | ${(p / f).toFixed(2)}× (${byRound.toFixed(2)}× round by round) | ${median(possible.map((value, round) => value / referencePossible[round])).toFixed(2)}× round by round |`);
+  console.log(`| a tap's own share (page − floor), median | ${ms(rt - tf)} | ${ms(added)} | ${(added - (rt - tf) >= 0 ? '+' : '') + ms(added - (rt - tf))} |`);
+}

@@ -1,10 +1,21 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The web edition's start-up and tap benchmark against a floor page, in
-# Chromium on a throttled phone profile; about 2 minutes (add a round count).
+# Chromium on a throttled phone profile; about 3 minutes (add a round count).
+# With --against REVISION, the page as that commit builds it runs in the
+# same rounds too (a few minutes more to build it), so that a change is
+# measured against what came before it under the same load of the machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-rounds=${1:-15}
+rounds=15
+against=
+while (($#)); do
+  case $1 in
+    --against) against=${2:?--against needs a revision}; shift 2 ;;
+    [0-9]*) rounds=$1; shift ;;
+    *) echo "usage: bash bench/web_startup.sh [ROUNDS] [--against REVISION]" >&2; exit 2 ;;
+  esac
+done
 bash scripts/web.sh --build >/dev/null
 bash scripts/web-test-packages.sh
 
@@ -26,12 +37,30 @@ cat >"$floor/tap.html" <<'HTML'
 </body></html>
 HTML
 
+servers=()
+ports=(8082 8083)
+trap 'kill "${servers[@]}" 2>/dev/null; [[ -z $against ]] || git worktree remove --force build/web-reference/tree' EXIT
 node web/serve.mjs --root=build/web --port=8082 >/dev/null &
-site=$!
+servers+=($!)
 node web/serve.mjs --root="$floor" --port=8083 >/dev/null &
-floor_server=$!
-trap 'kill $site $floor_server' EXIT
-for port in 8082 8083; do
+servers+=($!)
+reference=()
+if [[ -n $against ]]; then
+  # The reference is built by its own scripts, from a work tree of its own.
+  commit=$(git rev-parse --verify "$against^{commit}")
+  # Its page must mark the moment a dose can be given, as this one does.
+  git grep -q "performance.mark('dose-ready')" "$commit" -- web/app.js ||
+    { echo "$against: its page does not mark 'dose-ready'; choose a later revision" >&2; exit 2; }
+  rm -rf build/web-reference
+  git worktree prune
+  git worktree add --detach build/web-reference/tree "$commit" >/dev/null
+  bash build/web-reference/tree/scripts/web.sh --build >/dev/null
+  node web/serve.mjs --root=build/web-reference/tree/build/web --port=8084 >/dev/null &
+  servers+=($!)
+  ports+=(8084)
+  reference=(http://127.0.0.1:8084/ "$(git rev-parse --short "$commit")")
+fi
+for port in "${ports[@]}"; do
   until curl -sf -o /dev/null "http://127.0.0.1:$port/"; do sleep 0.1; done
 done
-node bench/web_startup.mjs "$PWD" http://127.0.0.1:8082/ http://127.0.0.1:8083/ "$rounds"
+node bench/web_startup.mjs "$PWD" http://127.0.0.1:8082/ http://127.0.0.1:8083/ "$rounds" "${reference[@]}"
