@@ -156,10 +156,14 @@ test('the chosen medicine stays marked, in forced colours too', async ({ page },
   expect(await pressedMedicines(page)).toEqual([2]);
   for (const forcedColors of ['none', 'active']) {
     await page.emulateMedia({ forcedColors });
+    // A frame is the border and, where shadows are drawn, an inset shadow
+    // of the border's colour: its thickness is both together.
     const frames = await page.locator('[data-medicine]').evaluateAll((buttons) =>
       buttons.map((button) => {
         const style = getComputedStyle(button);
-        return `${style.borderTopWidth} ${style.borderTopStyle} ${style.borderTopColor}`;
+        const inset = style.boxShadow.includes('inset') && style.boxShadow.startsWith(style.borderTopColor);
+        const spread = inset ? Number.parseFloat(style.boxShadow.match(/([\d.]+)px inset/)[1]) : 0;
+        return `${Number.parseFloat(style.borderTopWidth) + spread}px ${style.borderTopStyle} ${style.borderTopColor}`;
       }),
     );
     expect(new Set(frames.filter((_, index) => index !== 2)).size, forcedColors).toBe(1);
