@@ -58,23 +58,32 @@ function choose(medicine) {
 
 // The result on the screen: { medicine, dose, weight, message, problem },
 // each absent when not shown. It is written whole from one object every
-// time, so that nothing of an earlier tap can stay beside a new one.
+// time, so that nothing of an earlier tap can stay beside a new one; what
+// the screen already shows is left alone, so that a tap lays out and
+// repaints only what it changes.
 let shown = {};
 const showsResult = () => Object.keys(shown).length > 0;
 
 const resultFields = ['medicine', 'dose', 'weight', 'message', 'problem'];
 const sameResult = (one, other) => resultFields.every((field) => one[field] === other[field]);
 
+function setText(element, text) {
+  if (element.textContent !== text) element.textContent = text;
+}
+function setHidden(element, hidden) {
+  if (element.hidden !== hidden) element.hidden = hidden;
+}
+
 function showResult(result) {
-  $('dose-medicine').textContent = result.medicine === undefined ? '' : medicineName(result.medicine);
-  $('dose').textContent = result.dose ?? '';
-  $('dose').closest('.fit-line').hidden = result.dose === undefined;
+  setText($('dose-medicine'), result.medicine === undefined ? '' : medicineName(result.medicine));
+  setText($('dose'), result.dose ?? '');
+  setHidden($('dose').closest('.fit-line'), result.dose === undefined);
   const weightRead = $('weight-read');
-  weightRead.textContent = result.weight === undefined ? '' : weightRead.dataset.pattern.replace('{weight}', result.weight);
-  weightRead.closest('.fit-line').hidden = result.weight === undefined;
-  $('problem').textContent = result.problem ?? '';
-  $('problem').hidden = result.problem === undefined;
-  $('message').textContent = result.message ?? '';
+  setText(weightRead, result.weight === undefined ? '' : weightRead.dataset.pattern.replace('{weight}', result.weight));
+  setHidden(weightRead.closest('.fit-line'), result.weight === undefined);
+  setText($('problem'), result.problem ?? '');
+  setHidden($('problem'), result.problem === undefined);
+  setText($('message'), result.message ?? '');
   shown = result;
 }
 
@@ -200,7 +209,6 @@ function start({ loadWasm, serviceWorker = true }) {
     const tap = ++tapCount;
     const previous = shown;
     choose(medicine);
-    showResult({});
     // The answer, on the screen and to screen readers. The same answer again
     // comes in with a short fade, so that the tap is seen to be answered; a
     // new one changes on the screen by itself, and a fade would only cost
@@ -236,8 +244,14 @@ function start({ loadWasm, serviceWorker = true }) {
         $('result').scrollIntoView({ block: 'nearest' });
       });
     };
+    // An answer at once replaces the result whole in this same task; one
+    // that must wait for the module empties it first, so that nothing of an
+    // earlier tap is shown while this one waits.
     if (compute) answer(compute);
-    else dose().then(answer, () => tap === tapCount && report(unavailable()));
+    else {
+      showResult({});
+      dose().then(answer, () => tap === tapCount && report(unavailable()));
+    }
   }
 
   function clearResult() {
