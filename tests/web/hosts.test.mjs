@@ -4,7 +4,6 @@
 // snippet, each a private instance on the loopback address, checked header by
 // header and by a parent's first dose in Debian's Chromium.
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
 import { chmodSync, copyFileSync, cpSync, existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -12,7 +11,7 @@ import { after, before, describe, test } from 'node:test';
 
 import { chromium } from '@playwright/test';
 
-import { freePort } from './engines/harness.js';
+import { freePort, LogTail, startProcess, stopProcess, waitFor } from './engines/harness.js';
 import { chromiumLaunchOptions, root, siteDir } from './support.js';
 
 const hosting = join(root, 'web', 'hosting');
@@ -82,42 +81,32 @@ function serverFolder(prefix) {
 // Runs a server in the foreground until stop(); resolves once it answers
 // HTTP, or rejects with its error log if it exits or does not answer.
 async function runServer({ command, args, port, dir, errorLog }) {
-  const child = spawn(command, args, { cwd: dir, stdio: ['ignore', 'pipe', 'pipe'] });
-  let output = '';
-  child.stdout.on('data', (chunk) => (output += chunk));
-  child.stderr.on('data', (chunk) => (output += chunk));
-  // A missing binary reports an error and no exit.
-  const exited = new Promise((resolve) => {
-    child.once('exit', resolve);
-    child.once('error', (error) => resolve((output += `${error}\n`)));
-  });
+  const log = new LogTail();
+  const child = startProcess(command, args, log, { cwd: dir });
   let running = true;
-  exited.then(() => (running = false));
-
+  child.exited.then(() => (running = false));
   const stop = async () => {
-    if (running) {
-      child.kill('SIGTERM');
-      const timer = setTimeout(() => child.kill('SIGKILL'), 5000);
-      await exited;
-      clearTimeout(timer);
-    }
+    await stopProcess(child);
     rmSync(dir, { recursive: true, force: true });
   };
 
   const url = `http://127.0.0.1:${port}/`;
-  const deadline = Date.now() + 10_000;
-  while (running && Date.now() < deadline) {
-    try {
-      await (await fetch(url, { signal: AbortSignal.timeout(2000) })).arrayBuffer();
-      return { url, stop };
-    } catch {
-      await new Promise((resolve) => setTimeout(resolve, 50));
-    }
+  try {
+    await waitFor(
+      async () => {
+        // A server that has exited will not answer: say so now, not at the timeout.
+        if (!running) throw Object.assign(new Error('exited'), { final: true });
+        await (await fetch(url, { signal: AbortSignal.timeout(2000) })).arrayBuffer();
+        return true;
+      },
+      { what: `${command} on ${url}`, stopWhen: (error) => error?.final },
+    );
+    return { url, stop };
+  } catch (error) {
+    const errors = existsSync(errorLog) ? readFileSync(errorLog, 'utf8') : '(no error log)';
+    await stop();
+    throw new Error(`${command}: ${error.message}; its output and error log:\n${log.text}\n${errors}`);
   }
-  const log = existsSync(errorLog) ? readFileSync(errorLog, 'utf8') : '(no error log)';
-  const reason = running ? 'did not answer within 10 s' : 'exited';
-  await stop();
-  throw new Error(`${command} ${reason}; its output and error log:\n${output}\n${log}`);
 }
 
 async function startApache(modules) {

@@ -67,7 +67,8 @@ const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // Polls `probe` until it gives something truthy; past `timeout` ms, fails
 // with `what` and what the last probe saw (`describe` turns it into words).
-export async function waitFor(probe, { what, timeout = 10_000, interval = 50, describe = String } = {}) {
+// An error the probe throws for which `stopWhen` is true ends the wait at once.
+export async function waitFor(probe, { what, timeout = 10_000, interval = 50, describe = String, stopWhen = () => false } = {}) {
   const end = Date.now() + timeout;
   let last;
   for (;;) {
@@ -75,6 +76,7 @@ export async function waitFor(probe, { what, timeout = 10_000, interval = 50, de
       last = await probe();
       if (last) return last;
     } catch (error) {
+      if (stopWhen(error)) throw error;
       last = error;
     }
     if (Date.now() > end) throw new Error(`timed out after ${timeout} ms waiting for ${what}; last seen: ${describe(last)}`);
