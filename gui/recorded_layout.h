@@ -20,11 +20,6 @@ inline constexpr Rectangle kWelcomeWindowGeometry{273, 108, 899, 580};
 inline constexpr Rectangle kCalculatorWindowGeometry{167, 69, 1062, 622};
 inline constexpr Rectangle kCreditsWindowGeometry{499, 212, 746, 486};
 
-// The windows' titles, UTF-8. The calculator's is its own name.
-inline constexpr char kWelcomeWindowTitle[] = "Εφαρμογή υπολογισμού δόσεων φαρμάκων";
-inline constexpr char kCalculatorWindowTitle[] = "Form2";
-inline constexpr char kCreditsWindowTitle[] = "Συντελεστές εφαρμογής";
-
 // The controls that end-to-end tests and the benchmark click or read, in
 // their window's client area.
 inline constexpr Rectangle kEnterButtonGeometry{384, 432, 169, 41};  // welcome: "Είσοδος"

@@ -7,7 +7,7 @@ import { desktopWeights, languages, overflowSentence, overflowWeight, waitAfter,
 import { expect, nativeDoseTable, openCalculator, press, test } from './fixtures.js';
 import { texts } from './support.js';
 
-const medicineNames = texts.medicines.map((medicine) => texts.Form2[medicine.button]);
+const medicineNames = texts.medicines.map((medicine) => medicine.name);
 
 // Which medicine's button is marked pressed, as the index of each "true".
 const pressedMedicines = (page) =>

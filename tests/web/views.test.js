@@ -103,14 +103,14 @@ test('the keyboard follows the reading order and every focus is visible', async 
 
 test('credits name the makers with a link to their site, and lead back', async ({ page }, testInfo) => {
   await views.credits(page, testInfo);
-  await expect(page.locator('.students')).toHaveText(texts.Form3.Label1);
-  await expect(page.locator('.teacher')).toHaveText(texts.Form3.Label2);
-  await expect(page.locator('.school')).toHaveText(texts.Form3.Label4);
+  await expect(page.locator('.students')).toHaveText(texts.credits.students);
+  await expect(page.locator('.teacher')).toHaveText(texts.credits.teacher);
+  await expect(page.locator('.school')).toHaveText(texts.credits.school);
   const site = page.locator('a.site');
-  await expect(site).toHaveText(texts.Form3.Command1);
+  await expect(site).toHaveText(texts.credits.site);
   await expect(site).toHaveAttribute('href', texts.page.siteAddress);
   await expect(site).toBeFocused();
-  await expect(page).toHaveTitle(texts.Form3.windowTitle);
+  await expect(page).toHaveTitle(texts.credits.title);
   await press(page.locator('#credits .home'), testInfo);
   await expect(page.locator('#welcome')).toBeVisible();
   await expect(page.locator('#credits')).toBeHidden();
