@@ -1,11 +1,13 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Every Greek text of the windows and the page, read from
+# Every Greek text of the windows and the page, and the table of the medicines, read from
 # texts/texts.json.in once it is filled with cmake/identity.cmake. It makes
 #   generated/texts/texts.json  (DOSOLOGIA_TEXTS_JSON) what the page is built from and its tests read
-#   generated/texts/texts.h     the same texts for the windows (texts::welcome::kTitle, ...): a text
-#                               the file lacks fails to compile
-# The header is rewritten only when its content changes, so that nothing is compiled again for
-# nothing.
+#   generated/texts/texts.h     the same texts for the windows (texts::welcome::kTitle, ...) and the
+#                               medicines (texts::kMedicines): a text the file lacks fails to compile
+# and sets, for the pictures:
+#   DOSOLOGIA_MEDICINE_PICTURES      the medicines' pictures, in button order
+# Read while configuring, since the pictures need the table then; the header is
+# rewritten only when its content changes, so that nothing is compiled again for nothing.
 set(texts_source ${CMAKE_CURRENT_LIST_DIR}/../texts/texts.json.in)
 set(DOSOLOGIA_TEXTS_JSON ${PROJECT_BINARY_DIR}/generated/texts/texts.json)
 set(texts_header ${PROJECT_BINARY_DIR}/generated/texts/texts.h)
@@ -72,13 +74,84 @@ foreach(index RANGE ${top_last})
   endif()
 endforeach()
 
+# The medicines, in button order.
+set(medicine_rows "")
+set(DOSOLOGIA_MEDICINE_PICTURES)
+string(JSON medicine_count ERROR_VARIABLE error LENGTH "${texts}" medicines)
+if(error OR medicine_count LESS 2)
+  texts_fail("medicines must be a list of two medicines or more")
+endif()
+math(EXPR medicine_last "${medicine_count} - 1")
+foreach(index RANGE ${medicine_last})
+  foreach(field id name picture face button)
+    string(JSON ${field} ERROR_VARIABLE error GET "${texts}" medicines ${index} ${field})
+    if(error)
+      texts_fail("medicine ${index} has no ${field}")
+    endif()
+  endforeach()
+  # The id names its dose::Medicine; a picture is a file name in assets/.
+  if(NOT id MATCHES "^[A-Z][A-Za-z0-9]*$")
+    texts_fail("medicine ${index}: the id \"${id}\" is not a dose::Medicine name")
+  endif()
+  if(NOT picture MATCHES "^[a-z][a-z0-9_-]*$")
+    texts_fail("medicine ${id}: the picture \"${picture}\" is not a name of assets/")
+  endif()
+  if(name STREQUAL "")
+    texts_fail("medicine ${id}: the name is empty")
+  endif()
+  if(NOT button MATCHES "^[A-Za-z]+[0-9]*$")
+    texts_fail("medicine ${id}: the button \"${button}\" is not an objectName of the layout")
+  endif()
+  if(face STREQUAL "print")
+    set(face Print)
+  elseif(face STREQUAL "script")
+    set(face Script)
+  else()
+    texts_fail("medicine ${id}: the face is print or script, not \"${face}\"")
+  endif()
+  texts_literal(name_literal "${name}")
+  string(APPEND medicine_rows
+         "    {dose::Medicine::${id}, ${name_literal}, \"${picture}\", CaptionFace::${face}, \"${button}\"},\n")
+  list(APPEND DOSOLOGIA_MEDICINE_PICTURES ${picture})
+endforeach()
+
 set(header_text "// Made by CMake (cmake/texts.cmake) from texts/texts.json.in: every Greek text of
-// the windows, UTF-8. Edit that file, not this one.
+// the windows, UTF-8, and the table of the medicines. Edit that file, not this one.
 #pragma once
+
+#include <array>
+#include <cstddef>
+
+#include \"dose/medicine.h\"
 
 namespace texts {
 
-${window_texts}}  // namespace texts
+${window_texts}// The face a medicine's caption is written in: the layout's Segoe Print or Segoe Script.
+enum class CaptionFace { Print, Script };
+
+struct Medicine {
+  dose::Medicine id;
+  const char* name;     // its caption, UTF-8
+  const char* picture;  // assets/<picture>.svg and the JPEGs made from it
+  CaptionFace face;
+  const char* button;  // the button's objectName, by which the layout places it
+};
+
+// The calculator's buttons, left to right.
+inline constexpr std::array<Medicine, ${medicine_count}> kMedicines = {{
+${medicine_rows}}};
+
+constexpr bool InRuleOrder() {
+  if (kMedicines.size() != dose::kAllMedicines.size()) return false;
+  for (std::size_t i = 0; i < kMedicines.size(); ++i) {
+    if (kMedicines[i].id != dose::kAllMedicines[i]) return false;
+  }
+  return true;
+}
+// The page passes a button's place to the dose code as its medicine.
+static_assert(InRuleOrder(), \"texts/texts.json.in: the medicines are those of dose::kAllMedicines, in its order\");
+
+}  // namespace texts
 ")
 # Copied only if it differs, which keeps its date.
 file(WRITE ${texts_header}.new "${header_text}")
@@ -88,3 +161,4 @@ unset(texts)
 unset(texts_source)
 unset(texts_header)
 unset(window_texts)
+unset(medicine_rows)

@@ -28,29 +28,47 @@
 namespace gui {
 namespace {
 
-// The six medicine buttons, left to right: each is announced by its medicine,
-// never by its caption.
-struct MedicineButton {
-  dose::Medicine medicine;
-  const char* name;
-  const char* caption;
-  const char* picture;
-  QRect geometry;
-  Face face;
+// Where the layout puts each medicine's button, found by the button's
+// objectName; its medicine, caption, picture and face come from the
+// medicines' table (texts/texts.json.in). Each button is announced by its
+// medicine, never by its caption.
+struct ButtonPlace {
+  std::string_view button;
+  Rectangle geometry;
   qreal points;
 };
 
 // clang-format off
-const MedicineButton kMedicineButtons[] = {
-  // medicine                 name        caption      picture      left top width height  face               points
-  {dose::Medicine::Depon,     "Command1", "DEPON",     "depon",     ToQRect(kDeponButtonGeometry), Face::SegoePrint, 12},
-  {dose::Medicine::Panadol,   "Command2", "Panadol",   "panadol",   {448, 224, 89, 209},  Face::SegoePrint,  14.25},
-  {dose::Medicine::Ponstan,   "Command6", "Ponstan",   "ponstan",   {552, 224, 105, 209}, Face::SegoeScript, 14.25},
-  {dose::Medicine::Augmentin, "Command5", "Augmentin", "augmentin", {672, 224, 121, 217}, Face::SegoeScript, 14.25},
-  {dose::Medicine::Algofren,  "Command7", "Algofren",  "algofren",  {808, 224, 97, 217},  Face::SegoePrint,  14.25},
-  {dose::Medicine::Atarax,    "Command8", "Atarax",    "atarax",    {928, 224, 81, 217},  Face::SegoePrint,  14.25},
+constexpr ButtonPlace kMedicinePlaces[] = {
+  // button    left top width height   points
+  {"Command1", kDeponButtonGeometry,   12},
+  {"Command2", {448, 224, 89, 209},    14.25},
+  {"Command6", {552, 224, 105, 209},   14.25},
+  {"Command5", {672, 224, 121, 217},   14.25},
+  {"Command7", {808, 224, 97, 217},    14.25},
+  {"Command8", {928, 224, 81, 217},    14.25},
 };
 // clang-format on
+
+constexpr const ButtonPlace* PlaceOf(std::string_view button) {
+  for (const ButtonPlace& place : kMedicinePlaces) {
+    if (place.button == button) return &place;
+  }
+  return nullptr;
+}
+
+constexpr bool EveryMedicineHasOnePlace() {
+  for (const texts::Medicine& medicine : texts::kMedicines) {
+    if (!PlaceOf(medicine.button)) return false;
+  }
+  return std::size(kMedicinePlaces) == texts::kMedicines.size();
+}
+static_assert(EveryMedicineHasOnePlace(),
+              "a place in kMedicinePlaces for each medicine's button, and no other");
+
+Face CaptionFont(texts::CaptionFace face) {
+  return face == texts::CaptionFace::Script ? Face::SegoeScript : Face::SegoePrint;
+}
 
 const char* const kDoctorPicture = "doctor";
 
@@ -102,13 +120,14 @@ CalculatorWindow::CalculatorWindow(platform::ScreenReaderAnnouncer& announcer) {
                             {440, 8, 369, 65}, LayoutFont(Face::SegoePrint, 12, true), Qt::AlignHCenter);
   SetTextColour(instructions_, kBlue);
 
-  for (const MedicineButton& row : kMedicineButtons) {
-    auto* button = new PictureButton(QString::fromLatin1(row.caption), LoadPicture(row.picture), this);
-    button->setObjectName(QString::fromLatin1(row.name));
-    button->setGeometry(row.geometry);
-    button->setFont(LayoutFont(row.face, row.points, true));
-    medicine_buttons_[static_cast<std::size_t>(row.medicine)] = button;
-    connect(button, &QPushButton::clicked, this, [this, medicine = row.medicine] { ShowDose(medicine); });
+  for (const texts::Medicine& medicine : texts::kMedicines) {
+    const ButtonPlace& place = *PlaceOf(medicine.button);
+    auto* button = new PictureButton(QString::fromUtf8(medicine.name), LoadPicture(medicine.picture), this);
+    button->setObjectName(QString::fromLatin1(medicine.button));
+    button->setGeometry(ToQRect(place.geometry));
+    button->setFont(LayoutFont(CaptionFont(medicine.face), place.points, true));
+    medicine_buttons_[static_cast<std::size_t>(medicine.id)] = button;
+    connect(button, &QPushButton::clicked, this, [this, id = medicine.id] { ShowDose(id); });
   }
 
   weight_hint_ = MakeLabel(this, "Label3", QString::fromUtf8(texts::calculator::kWeightHint),
@@ -155,18 +174,11 @@ CalculatorWindow::CalculatorWindow(platform::ScreenReaderAnnouncer& announcer) {
   exit_button_ = MakeButton(this, "Command9", QString::fromUtf8(texts::calculator::kExit),
                             ToQRect(kExitButtonGeometry), LayoutFont(Face::SegoePrint, 14.25, true));
 
-  QWidget* const tab_order[] = {doctor_picture_,
-                                medicine_button(dose::Medicine::Depon),
-                                weight_box_,
-                                medicine_button(dose::Medicine::Panadol),
-                                home_button_,
-                                clear_button_,
-                                medicine_button(dose::Medicine::Augmentin),
-                                medicine_button(dose::Medicine::Ponstan),
-                                medicine_button(dose::Medicine::Algofren),
-                                medicine_button(dose::Medicine::Atarax),
-                                exit_button_};
-  for (std::size_t i = 1; i < std::size(tab_order); ++i) setTabOrder(tab_order[i - 1], tab_order[i]);
+  const auto control = [this](std::string_view name) {
+    return findChild<QWidget*>(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+  };
+  for (std::size_t i = 1; i < std::size(kCalculatorTabOrder); ++i)
+    setTabOrder(control(kCalculatorTabOrder[i - 1]), control(kCalculatorTabOrder[i]));
 
   // A screen reader reads the heading, then the dose, then its unit, and
   // finds the heading and the unit as the dose's labels.

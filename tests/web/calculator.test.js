@@ -24,7 +24,7 @@ for (const [language, separator] of languages) {
       await openCalculator(page, testInfo);
       await expect(page.locator('#weight')).toBeFocused();
       const medicines = page.locator('[data-medicine]');
-      await expect(medicines).toHaveCount(6);
+      await expect(medicines).toHaveCount(texts.medicines.length);
       for (const [row, typed] of weights.entries()) {
         const [read, ...doses] = expected[row];
         await page.locator('#weight').fill(typed);
