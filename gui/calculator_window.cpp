@@ -16,7 +16,6 @@
 #include "gui/dose_announcement.h"
 #include "gui/focus_frame.h"
 #include "gui/fonts.h"
-#include "gui/identity.h"
 #include "gui/picture_box.h"
 #include "gui/picture_button.h"
 #include "gui/pictures.h"
@@ -24,33 +23,52 @@
 #include "gui/weight_box.h"
 #include "gui/window_placement.h"
 #include "platform/decimal_separator.h"
+#include "texts/texts.h"
 
 namespace gui {
 namespace {
 
-// The six medicine buttons, left to right: each is announced by its medicine,
-// never by its caption.
-struct MedicineButton {
-  dose::Medicine medicine;
-  const char* name;
-  const char* caption;
-  const char* picture;
-  QRect geometry;
-  Face face;
+// Where the layout puts each medicine's button, found by the button's
+// objectName; its medicine, caption, picture and face come from the
+// medicines' table (texts/texts.json.in). Each button is announced by its
+// medicine, never by its caption.
+struct ButtonPlace {
+  std::string_view button;
+  Rectangle geometry;
   qreal points;
 };
 
 // clang-format off
-const MedicineButton kMedicineButtons[] = {
-  // medicine                 name        caption      picture      left top width height  face               points
-  {dose::Medicine::Depon,     "Command1", "DEPON",     "depon",     ToQRect(kDeponButtonGeometry), Face::SegoePrint, 12},
-  {dose::Medicine::Panadol,   "Command2", "Panadol",   "panadol",   {448, 224, 89, 209},  Face::SegoePrint,  14.25},
-  {dose::Medicine::Ponstan,   "Command6", "Ponstan",   "ponstan",   {552, 224, 105, 209}, Face::SegoeScript, 14.25},
-  {dose::Medicine::Augmentin, "Command5", "Augmentin", "augmentin", {672, 224, 121, 217}, Face::SegoeScript, 14.25},
-  {dose::Medicine::Algofren,  "Command7", "Algofren",  "algofren",  {808, 224, 97, 217},  Face::SegoePrint,  14.25},
-  {dose::Medicine::Atarax,    "Command8", "Atarax",    "atarax",    {928, 224, 81, 217},  Face::SegoePrint,  14.25},
+constexpr ButtonPlace kMedicinePlaces[] = {
+  // button    left top width height   points
+  {"Command1", kDeponButtonGeometry,   12},
+  {"Command2", {448, 224, 89, 209},    14.25},
+  {"Command6", {552, 224, 105, 209},   14.25},
+  {"Command5", {672, 224, 121, 217},   14.25},
+  {"Command7", {808, 224, 97, 217},    14.25},
+  {"Command8", {928, 224, 81, 217},    14.25},
 };
 // clang-format on
+
+constexpr const ButtonPlace* PlaceOf(std::string_view button) {
+  for (const ButtonPlace& place : kMedicinePlaces) {
+    if (place.button == button) return &place;
+  }
+  return nullptr;
+}
+
+constexpr bool EveryMedicineHasOnePlace() {
+  for (const texts::Medicine& medicine : texts::kMedicines) {
+    if (!PlaceOf(medicine.button)) return false;
+  }
+  return std::size(kMedicinePlaces) == texts::kMedicines.size();
+}
+static_assert(EveryMedicineHasOnePlace(),
+              "a place in kMedicinePlaces for each medicine's button, and no other");
+
+Face CaptionFont(texts::CaptionFace face) {
+  return face == texts::CaptionFace::Script ? Face::SegoeScript : Face::SegoePrint;
+}
 
 const char* const kDoctorPicture = "doctor";
 
@@ -85,42 +103,34 @@ CalculatorWindow::CalculatorWindow(platform::ScreenReaderAnnouncer& announcer) {
   const QColor button_face = palette().color(QPalette::Button);
   // The title is "Form2" on purpose: the layout records the calculator's own
   // name as its caption, unlike the Greek titles of the other two windows.
-  SetUpWindow(this, "Form2", QString::fromUtf8(kCalculatorWindowTitle), kCalculatorWindowGeometry,
+  SetUpWindow(this, "Form2", QString::fromUtf8(texts::calculator::kTitle), kCalculatorWindowGeometry,
               button_face);
 
   doctor_picture_ = new PictureBox(LoadPicture(kDoctorPicture), this);
   doctor_picture_->setObjectName(QStringLiteral("Picture1"));
   doctor_picture_->setGeometry(16, 8, 273, 297);
-  doctor_picture_->setAccessibleName(QStringLiteral("Γιατρός με σύριγγα δίπλα σε ντουλάπι φαρμάκων"));
-  doctor_picture_->setAccessibleDescription(
-      QStringLiteral("Εικόνα: χαμογελαστός γιατρός με λευκή μπλούζα και στηθοσκόπιο κρατά μια σύριγγα, "
-                     "δίπλα σε γυάλινο ντουλάπι με φάρμακα."));
+  doctor_picture_->setAccessibleName(QString::fromUtf8(texts::calculator::picture::kName));
+  doctor_picture_->setAccessibleDescription(QString::fromUtf8(texts::calculator::picture::kDescription));
 
-  caution_ =
-      MakeLabel(this, "Label1",
-                QStringLiteral("Προσοχή !!! Η εφαρμογή μας δεν αντικαθιστά τον γιατρό σας, αλλά σας "
-                               "βοηθά σε μια επείγουσα στιγμή να ελέγξετε αν η δοσολογία που θέλετε να "
-                               "δώσετε, είναι η σωστή. Συμβουλευτήκαμε την παιδίατρο κ.") +
-                    QLatin1Char(' ') + QString::fromUtf8(identity::kPaediatrician),
-                {16, 304, 297, 201}, LayoutFont(Face::SegoePrint, 11.25, false), Qt::AlignHCenter);
+  caution_ = MakeLabel(this, "Label1", QString::fromUtf8(texts::calculator::kCaution), {16, 304, 297, 201},
+                       LayoutFont(Face::SegoePrint, 11.25, false), Qt::AlignHCenter);
   SetBackground(caution_, QColor(0xC0FFC0));
 
-  instructions_ =
-      MakeLabel(this, "Label2",
-                QStringLiteral("Δώστε τα κιλά και επιλέξτε το φάρμακο που θέλετε να δώσετε στο παιδί σας"),
-                {440, 8, 369, 65}, LayoutFont(Face::SegoePrint, 12, true), Qt::AlignHCenter);
+  instructions_ = MakeLabel(this, "Label2", QString::fromUtf8(texts::calculator::kInstructions),
+                            {440, 8, 369, 65}, LayoutFont(Face::SegoePrint, 12, true), Qt::AlignHCenter);
   SetTextColour(instructions_, kBlue);
 
-  for (const MedicineButton& row : kMedicineButtons) {
-    auto* button = new PictureButton(QString::fromLatin1(row.caption), LoadPicture(row.picture), this);
-    button->setObjectName(QString::fromLatin1(row.name));
-    button->setGeometry(row.geometry);
-    button->setFont(LayoutFont(row.face, row.points, true));
-    medicine_buttons_[static_cast<std::size_t>(row.medicine)] = button;
-    connect(button, &QPushButton::clicked, this, [this, medicine = row.medicine] { ShowDose(medicine); });
+  for (const texts::Medicine& medicine : texts::kMedicines) {
+    const ButtonPlace& place = *PlaceOf(medicine.button);
+    auto* button = new PictureButton(QString::fromUtf8(medicine.name), LoadPicture(medicine.picture), this);
+    button->setObjectName(QString::fromLatin1(medicine.button));
+    button->setGeometry(ToQRect(place.geometry));
+    button->setFont(LayoutFont(CaptionFont(medicine.face), place.points, true));
+    medicine_buttons_[static_cast<std::size_t>(medicine.id)] = button;
+    connect(button, &QPushButton::clicked, this, [this, id = medicine.id] { ShowDose(id); });
   }
 
-  weight_hint_ = MakeLabel(this, "Label3", QStringLiteral("Δώστε τα κιλά του παιδιού (με . όχι ,)"),
+  weight_hint_ = MakeLabel(this, "Label3", QString::fromUtf8(texts::calculator::kWeightHint),
                            {456, 96, 345, 33}, LayoutFont(Face::SegoePrint, 12, true), Qt::AlignLeft);
   SetTextColour(weight_hint_, kBlue);
 
@@ -139,12 +149,13 @@ CalculatorWindow::CalculatorWindow(platform::ScreenReaderAnnouncer& announcer) {
       MakeLabel(this, kDoseLabelName, QString(), ToQRect(kDoseLabelGeometry), DoseFont(), Qt::AlignHCenter);
   SetTextColour(dose_label_, kRed);
 
-  dose_unit_ = MakeLabel(this, "Label5", QStringLiteral("c c"), ToQRect(kDoseUnitGeometry),
-                         LayoutFont(Face::SegoePrint, 14.25, true), Qt::AlignHCenter);
+  dose_unit_ =
+      MakeLabel(this, "Label5", QString::fromUtf8(texts::calculator::kDoseUnit), ToQRect(kDoseUnitGeometry),
+                LayoutFont(Face::SegoePrint, 14.25, true), Qt::AlignHCenter);
   SetTextColour(dose_unit_, kRed);
 
-  dose_heading_ = MakeLabel(this, "Label6", QStringLiteral("Δόση φαρμάκου"), {536, 456, 249, 33},
-                            LayoutFont(Face::SegoePrint, 12, true), Qt::AlignHCenter);
+  dose_heading_ = MakeLabel(this, "Label6", QString::fromUtf8(texts::calculator::kDoseHeading),
+                            {536, 456, 249, 33}, LayoutFont(Face::SegoePrint, 12, true), Qt::AlignHCenter);
   SetTextColour(dose_heading_, kBlue);
   SetBackground(dose_heading_, QApplication::palette("QMenu").color(QPalette::Window));
 
@@ -156,26 +167,18 @@ CalculatorWindow::CalculatorWindow(platform::ScreenReaderAnnouncer& announcer) {
   for (QLabel* label : {instructions_, weight_hint_, dose_label_, dose_unit_, interval_message_})
     SetBackground(label, button_face);
 
-  // "Aρχική" starts with a Latin capital A.
-  home_button_ = MakeButton(this, "Command3", QStringLiteral("Aρχική"), ToQRect(kHomeButtonGeometry),
-                            LayoutFont(Face::SegoePrint, 14.25, true));
-  clear_button_ = MakeButton(this, "Command4", QStringLiteral("Ξανά"), {792, 144, 145, 49},
-                             LayoutFont(Face::SegoePrint, 14.25, true));
-  exit_button_ = MakeButton(this, "Command9", QStringLiteral("Έξοδος"), ToQRect(kExitButtonGeometry),
-                            LayoutFont(Face::SegoePrint, 14.25, true));
+  home_button_ = MakeButton(this, "Command3", QString::fromUtf8(texts::calculator::kHome),
+                            ToQRect(kHomeButtonGeometry), LayoutFont(Face::SegoePrint, 14.25, true));
+  clear_button_ = MakeButton(this, "Command4", QString::fromUtf8(texts::calculator::kAgain),
+                             {792, 144, 145, 49}, LayoutFont(Face::SegoePrint, 14.25, true));
+  exit_button_ = MakeButton(this, "Command9", QString::fromUtf8(texts::calculator::kExit),
+                            ToQRect(kExitButtonGeometry), LayoutFont(Face::SegoePrint, 14.25, true));
 
-  QWidget* const tab_order[] = {doctor_picture_,
-                                medicine_button(dose::Medicine::Depon),
-                                weight_box_,
-                                medicine_button(dose::Medicine::Panadol),
-                                home_button_,
-                                clear_button_,
-                                medicine_button(dose::Medicine::Augmentin),
-                                medicine_button(dose::Medicine::Ponstan),
-                                medicine_button(dose::Medicine::Algofren),
-                                medicine_button(dose::Medicine::Atarax),
-                                exit_button_};
-  for (std::size_t i = 1; i < std::size(tab_order); ++i) setTabOrder(tab_order[i - 1], tab_order[i]);
+  const auto control = [this](std::string_view name) {
+    return findChild<QWidget*>(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+  };
+  for (std::size_t i = 1; i < std::size(kCalculatorTabOrder); ++i)
+    setTabOrder(control(kCalculatorTabOrder[i - 1]), control(kCalculatorTabOrder[i]));
 
   // A screen reader reads the heading, then the dose, then its unit, and
   // finds the heading and the unit as the dose's labels.
@@ -219,7 +222,7 @@ void CalculatorWindow::ShowDose(dose::Medicine medicine) {
     ScrollIntoView(dose_heading_);
   } catch (const dose::DoseOverflowError& error) {
     // Nothing shown has changed; the parent reads why and corrects the weight.
-    ShowWarning(this, QStringLiteral("Πολύ μεγάλο βάρος"), QString::fromUtf8(error.what()));
+    ShowWarning(this, QString::fromUtf8(texts::calculator::kTooHeavy), QString::fromUtf8(error.what()));
   }
 }
 

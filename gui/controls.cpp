@@ -11,6 +11,7 @@
 
 #include "gui/accessible_factory.h"
 #include "gui/window_placement.h"
+#include "texts/texts.h"
 
 namespace gui {
 namespace {
@@ -85,7 +86,7 @@ void SetBackground(QWidget* widget, const QColor& colour) {
 void ShowWarning(QWidget* parent, const QString& title, const QString& text, bool selectable) {
   QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::NoButton, parent);
   if (selectable) box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  box.addButton(QStringLiteral("Εντάξει"), QMessageBox::AcceptRole);
+  box.addButton(QString::fromUtf8(texts::warning::kOk), QMessageBox::AcceptRole);
   box.exec();
 }
 

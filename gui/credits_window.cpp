@@ -11,6 +11,7 @@
 #include "gui/recorded_layout.h"
 #include "gui/window_placement.h"
 #include "platform/program_starter.h"
+#include "texts/texts.h"
 
 namespace gui {
 namespace {
@@ -20,33 +21,29 @@ const QColor kBackground(0x8080FF);
 }  // namespace
 
 CreditsWindow::CreditsWindow(platform::ProgramStarter& starter) : starter_(starter) {
-  SetUpWindow(this, "Form3", QString::fromUtf8(kCreditsWindowTitle), kCreditsWindowGeometry, kBackground);
+  SetUpWindow(this, "Form3", QString::fromUtf8(texts::credits::kTitle), kCreditsWindowGeometry, kBackground);
 
-  students_heading_ = MakeLabel(this, "Label3", QStringLiteral("Μαθητές"), {32, 8, 257, 33},
-                                LayoutFont(Face::SegoePrint, 14.25, true), Qt::AlignLeft);
+  students_heading_ = MakeLabel(this, "Label3", QString::fromUtf8(texts::credits::kStudentsHeading),
+                                {32, 8, 257, 33}, LayoutFont(Face::SegoePrint, 14.25, true), Qt::AlignLeft);
   SetTextColour(students_heading_, QColor(0xFFC080));
 
-  students_ = MakeLabel(this, "Label1", QString::fromUtf8(identity::kStudents), {32, 56, 233, 185},
+  students_ = MakeLabel(this, "Label1", QString::fromUtf8(texts::credits::kStudents), {32, 56, 233, 185},
                         LayoutFont(Face::SegoeScript, 14.25, true), Qt::AlignLeft);
   SetTextColour(students_, QColor(0x000080));
 
-  teacher_ = MakeLabel(
-      this, "Label2",
-      QStringLiteral("Υπεύθυνη Εκπαιδευτικός:") + QLatin1Char(' ') + QString::fromUtf8(identity::kTeacher),
-      {32, 272, 361, 73}, LayoutFont(Face::SegoePrint, 14.25, true), Qt::AlignLeft);
+  teacher_ = MakeLabel(this, "Label2", QString::fromUtf8(texts::credits::kTeacher), {32, 272, 361, 73},
+                       LayoutFont(Face::SegoePrint, 14.25, true), Qt::AlignLeft);
   SetTextColour(teacher_, QColor(0x800080));
 
-  school_ = MakeLabel(this, "Label4", QString::fromUtf8(identity::kSchool), {32, 368, 369, 25},
+  school_ = MakeLabel(this, "Label4", QString::fromUtf8(texts::credits::kSchool), {32, 368, 369, 25},
                       LayoutFont(Face::SegoePrint, 12, true), Qt::AlignLeft);
   SetTextColour(school_, QColor(0xFFFF00));
 
   for (QLabel* label : {students_heading_, students_, teacher_, school_}) SetBackground(label, kBackground);
 
   // The root of the site whose page the button opens: "http://<host>/".
-  QUrl root = SiteAddress();
-  root.setPath(QStringLiteral("/"));
-  site_button_ = MakeButton(this, "Command1", root.toString(), ToQRect(kSiteButtonGeometry),
-                            LayoutFont(Face::SegoePrint, 12, true));
+  site_button_ = MakeButton(this, "Command1", QString::fromUtf8(texts::credits::kSite),
+                            ToQRect(kSiteButtonGeometry), LayoutFont(Face::SegoePrint, 12, true));
   QPalette face = site_button_->palette();
   face.setColor(QPalette::Button, QColor(0xFF8080));
   site_button_->setPalette(face);
@@ -65,9 +62,8 @@ void CreditsWindow::OpenSite() {
   const QUrl address = SiteAddress();
   if (starter_.OpenWebAddress(address)) return;
   // The parent can still reach the page: the address is given to copy.
-  ShowWarning(this, QStringLiteral("Δεν άνοιξε ο φυλλομετρητής"),
-              QStringLiteral("Ο φυλλομετρητής ιστού δεν άνοιξε. Ανοίξτε μόνοι σας τη διεύθυνση:\n") +
-                  address.toString(),
+  ShowWarning(this, QString::fromUtf8(texts::credits::kNoBrowserTitle),
+              QString::fromUtf8(texts::credits::kNoBrowser) + QLatin1Char('\n') + address.toString(),
               /*selectable=*/true);
 }
 

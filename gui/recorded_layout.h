@@ -5,6 +5,8 @@
 // that a program without Qt can include it.
 #pragma once
 
+#include <string_view>
+
 namespace gui {
 
 // A rectangle in pixels at 96 dpi.
@@ -20,11 +22,6 @@ inline constexpr Rectangle kWelcomeWindowGeometry{273, 108, 899, 580};
 inline constexpr Rectangle kCalculatorWindowGeometry{167, 69, 1062, 622};
 inline constexpr Rectangle kCreditsWindowGeometry{499, 212, 746, 486};
 
-// The windows' titles, UTF-8. The calculator's is its own name.
-inline constexpr char kWelcomeWindowTitle[] = "Εφαρμογή υπολογισμού δόσεων φαρμάκων";
-inline constexpr char kCalculatorWindowTitle[] = "Form2";
-inline constexpr char kCreditsWindowTitle[] = "Συντελεστές εφαρμογής";
-
 // The controls that end-to-end tests and the benchmark click or read, in
 // their window's client area.
 inline constexpr Rectangle kEnterButtonGeometry{384, 432, 169, 41};  // welcome: "Είσοδος"
@@ -36,6 +33,11 @@ inline constexpr Rectangle kDoseUnitGeometry{672, 504, 73, 25};      // calculat
 inline constexpr Rectangle kHomeButtonGeometry{904, 480, 145, 49};   // calculator: "Aρχική"
 inline constexpr Rectangle kExitButtonGeometry{920, 552, 113, 49};   // calculator: "Έξοδος"
 inline constexpr Rectangle kSiteButtonGeometry{432, 416, 289, 57};   // credits: the site's address
+
+// The order in which Tab visits the calculator's controls, by objectName.
+inline constexpr std::string_view kCalculatorTabOrder[] = {"Picture1", "Command1", "Text1",    "Command2",
+                                                           "Command3", "Command4", "Command5", "Command6",
+                                                           "Command7", "Command8", "Command9"};
 
 // The objectName of the calculator's dose label, by which tools find it.
 inline constexpr char kDoseLabelName[] = "Label4";

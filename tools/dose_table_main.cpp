@@ -8,22 +8,11 @@
 
 #include "platform/decimal_separator.h"
 #include "tools/dose_table.h"
+#include "tools/dose_table_help.h"
 
 namespace {
 
 constexpr std::string_view kUsage = "usage: dose-table [--decimal-separator=SEP] < weights.txt\n";
-
-constexpr std::string_view kHelp =
-    "Reads typed weights (kg), one per line of standard input, UTF-8, each exactly\n"
-    "as it would be typed in the calculator's weight box, and writes one line per\n"
-    "input line with seven tab-separated fields: the weight as read, then the dose\n"
-    "in ml of DEPON, Panadol, Ponstan, Augmentin, Algofren and Atarax, as the\n"
-    "calculator shows them. A weight too large to compute gives 'overflow' in\n"
-    "every field.\n"
-    "\n"
-    "  --decimal-separator=SEP  write SEP as the decimal separator (default: the\n"
-    "                           one of LC_ALL, LC_NUMERIC or LANG, else '.')\n"
-    "  --help                   show this text\n";
 
 }  // namespace
 
@@ -35,7 +24,7 @@ int main(int argc, char** argv) {
     constexpr std::string_view kSeparatorOption = "--decimal-separator=";
     if (arg == "--help") {
       std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
-      std::fwrite(kHelp.data(), 1, kHelp.size(), stdout);
+      std::fwrite(tools::kHelp.data(), 1, tools::kHelp.size(), stdout);
       return 0;
     }
     if (arg.starts_with(kSeparatorOption)) {

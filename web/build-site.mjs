@@ -42,9 +42,9 @@ const pictures = new Map(
 const escapeHtml = (text) =>
   text.replace(/[&<>"]/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[c]);
 
+// The text at a dotted key of texts.json ("calculator.doseHeading").
 function text(key) {
-  const dot = key.indexOf('.');
-  const value = texts[key.slice(0, dot)]?.[key.slice(dot + 1)];
+  const value = key.split('.').reduce((object, part) => object?.[part], texts);
   if (typeof value !== 'string') throw new Error(`build-site: no text ${key}`);
   return value;
 }
@@ -63,16 +63,16 @@ function inlinePicture(name, attributes, inside = '') {
     .replace(/^<svg ([^>]*)>/, `<svg ${attributes} $1>${inside}`);
 }
 
-// A picture that says what it shows: its control's accessible name, and its
+// A picture that says what it shows: the name its texts give it, and their
 // description as the tooltip.
-const describedPicture = (name, control) =>
+const describedPicture = (name, key) =>
   inlinePicture(
     name,
-    `class="picture ${name}" role="img" aria-label="${escapeHtml(text(`${control}.accessibleName`))}"`,
-    `<title>${escapeHtml(text(`${control}.accessibleDescription`))}</title>`,
+    `class="picture ${name}" role="img" aria-label="${escapeHtml(text(`${key}.name`))}"`,
+    `<title>${escapeHtml(text(`${key}.description`))}</title>`,
   );
 
-// Fills {{key}}: a text (escaped), {{picture:name:control}}, or one of `raw`.
+// Fills {{key}}: a text (escaped), {{picture:name:key}}, or one of `raw`.
 function fill(template, raw) {
   return template.replace(/\{\{([^}]+)\}\}/g, (_, key) => {
     if (key in raw) return raw[key];
@@ -81,16 +81,17 @@ function fill(template, raw) {
   });
 }
 
-// The six buttons in dose::Medicine's order, which the index passes to C++;
-// the chosen one is marked pressed.
+// The medicines' buttons in dose::Medicine's order, which the index passes to
+// C++; the chosen one is marked pressed. The style draws a print caption in
+// the page's own face.
 function medicineButtons() {
   return texts.medicines
     .map((medicine, index) => {
-      const face = medicine.face ? ` data-face="${medicine.face}"` : '';
+      const face = medicine.face === 'script' ? ' data-face="script"' : '';
       return (
         `    <li><button type="button" class="medicine" data-medicine="${index}" aria-pressed="false"${face}>` +
         inlinePicture(medicine.picture, 'class="picture" aria-hidden="true" focusable="false"') +
-        `<span>${escapeHtml(text(`Form2.${medicine.button}`))}</span></button></li>`
+        `<span>${escapeHtml(medicine.name)}</span></button></li>`
       );
     })
     .join('\n');
@@ -184,7 +185,7 @@ write(
     {
       name: texts.page.name,
       short_name: texts.page.shortName,
-      description: text('Form1.Label2'),
+      description: text('welcome.greeting'),
       lang: 'el',
       dir: 'ltr',
       start_url: './',

@@ -18,7 +18,7 @@ using dose::Medicine;
 struct DoseRow {
   const char* name;
   const char* weight;
-  std::array<const char*, 6> doses;
+  std::array<const char*, dose::kAllMedicines.size()> doses;
 };
 
 void PrintTo(const DoseRow& row, std::ostream* out) { *out << row.name; }
@@ -28,6 +28,7 @@ class DoseTableTest : public testing::TestWithParam<DoseRow> {};
 TEST_P(DoseTableTest, MatchesReferenceTable) {
   const DoseRow& row = GetParam();
   for (std::size_t i = 0; i < dose::kAllMedicines.size(); ++i) {
+    ASSERT_NE(row.doses[i], nullptr) << "no expected dose for medicine " << i;
     EXPECT_EQ(dose::ComputeDose(dose::kAllMedicines[i], row.weight, ".").text, row.doses[i])
         << "medicine " << i << ", weight \"" << row.weight << '"';
   }

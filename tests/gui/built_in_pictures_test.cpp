@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "gui/pictures.h"
+#include "texts/texts.h"
 
 class BuiltInPicturesTest : public QObject {
   Q_OBJECT
@@ -17,10 +18,9 @@ class BuiltInPicturesTest : public QObject {
 void BuiltInPicturesTest::pixelsAreTheDecodedAsset_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("asset");
-  for (const char* name :
-       {"pouring", "doctor", "depon", "panadol", "augmentin", "ponstan", "algofren", "atarax"}) {
-    QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(name) + QStringLiteral(".jpg");
-  }
+  QStringList names = {QStringLiteral("pouring"), QStringLiteral("doctor")};
+  for (const texts::Medicine& medicine : texts::kMedicines) names << QString::fromLatin1(medicine.picture);
+  for (const QString& name : names) QTest::newRow(qPrintable(name)) << name << name + QStringLiteral(".jpg");
   QTest::newRow("icon") << QStringLiteral("icon") << QStringLiteral("icon.png");
 }
 

@@ -11,6 +11,7 @@
 
 #include "gui/calculator_window.h"
 #include "gui/credits_window.h"
+#include "gui/recorded_layout.h"
 #include "gui/welcome_window.h"
 #include "gui/window_set.h"
 #include "platform/program_starter.h"
@@ -70,12 +71,12 @@ class FocusFrameTest : public QObject {
 void FocusFrameTest::everyFocusableControlShowsAClearFrame_data() {
   QTest::addColumn<QString>("window");
   QTest::addColumn<QString>("control");
+  // The calculator's are those of its tab order (window_layout_test checks that order).
+  QStringList calculator;
+  for (const std::string_view name : gui::kCalculatorTabOrder)
+    calculator << QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
   for (const auto& [window, controls] : std::initializer_list<std::pair<const char*, QStringList>>{
-           {"Form1", {"Command1", "Command9"}},
-           {"Form2",
-            {"Picture1", "Command1", "Text1", "Command2", "Command3", "Command4", "Command5", "Command6",
-             "Command7", "Command8", "Command9"}},
-           {"Form3", {"Command1"}}}) {
+           {"Form1", {"Command1", "Command9"}}, {"Form2", calculator}, {"Form3", {"Command1"}}}) {
     for (const QString& control : controls) {
       QTest::addRow("%s %s", window, qPrintable(control)) << QString::fromLatin1(window) << control;
     }

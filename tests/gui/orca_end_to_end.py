@@ -112,7 +112,7 @@ def main():
             key("space")
             wait_for(heard("notification", mark), "the dose spoken")
             if round_ == 0:
-                key("Tab", "Tab", "Tab", "Tab")  # DEPON, the weight, Panadol, Aρχική, Ξανά
+                key("Tab", "Tab", "Tab", "Tab")  # from DEPON, four stops of the layout's tab order on
                 wait_for(heard("Ξανά push button", mark), "Ξανά focused")
                 mark = len(log.spoken())
                 key("space")  # the focus goes back to the weight

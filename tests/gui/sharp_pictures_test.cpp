@@ -13,6 +13,7 @@
 #include "gui/window_set.h"
 #include "platform/program_starter.h"
 #include "tests/gui/test_support.h"
+#include "texts/texts.h"
 
 namespace {
 
@@ -58,19 +59,17 @@ void SharpPicturesTest::initTestCase() {
 
 void SharpPicturesTest::everyPictureIsTheSharpOne() {
   const gui::CalculatorWindow* calculator = set_->calculator();
-  const std::pair<QPixmap, const char*> pictures[] = {
+  QList<std::pair<QPixmap, QByteArray>> pictures = {
       {set_->welcome()->picture()->pixmap(), "pouring@2x.jpg"},
       {calculator->doctor_picture()->picture(), "doctor@2x.jpg"},
-      {calculator->medicine_button(dose::Medicine::Depon)->picture(), "depon@2x.jpg"},
-      {calculator->medicine_button(dose::Medicine::Panadol)->picture(), "panadol@2x.jpg"},
-      {calculator->medicine_button(dose::Medicine::Augmentin)->picture(), "augmentin@2x.jpg"},
-      {calculator->medicine_button(dose::Medicine::Ponstan)->picture(), "ponstan@2x.jpg"},
-      {calculator->medicine_button(dose::Medicine::Algofren)->picture(), "algofren@2x.jpg"},
-      {calculator->medicine_button(dose::Medicine::Atarax)->picture(), "atarax@2x.jpg"},
   };
+  for (const texts::Medicine& medicine : texts::kMedicines) {
+    pictures.append(
+        {calculator->medicine_button(medicine.id)->picture(), QByteArray(medicine.picture) + "@2x.jpg"});
+  }
   for (const auto& [pixmap, name] : pictures) {
     QCOMPARE(pixmap.devicePixelRatio(), 2.0);
-    QCOMPARE(Rgb(pixmap.toImage()), Resource(name));
+    QCOMPARE(Rgb(pixmap.toImage()), Resource(name.constData()));
   }
 }
 

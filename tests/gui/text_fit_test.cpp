@@ -145,7 +145,9 @@ void TextFitTest::buttonsFit() {
     }
   }
   QVERIFY2(overflows.isEmpty(), qPrintable(overflows.join(QLatin1Char('\n'))));
-  QCOMPARE(checked, 2 + 9 + 1);
+  // Welcome's two, the calculator's three and one for each medicine, the
+  // credits' one: none was missed.
+  QCOMPARE(checked, 2 + 3 + static_cast<int>(dose::kAllMedicines.size()) + 1);
 }
 
 // The dose and the message appear only after a click: every message, and the

@@ -18,6 +18,7 @@
 #include "gui/credits_window.h"
 #include "gui/picture_box.h"
 #include "gui/picture_button.h"
+#include "gui/recorded_layout.h"
 #include "gui/welcome_window.h"
 #include "gui/window_placement.h"
 #include "gui/window_set.h"
@@ -124,8 +125,11 @@ void WindowFitTest::tabShowsEachControlItReaches() {
   calculator->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(calculator));
   calculator->doctor_picture()->setFocus(Qt::TabFocusReason);
+  QStringList order;
+  for (const std::string_view name : gui::kCalculatorTabOrder)
+    order << QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
   QStringList reached;
-  for (int i = 0; i < 11; ++i) {
+  for (qsizetype i = 0; i < order.size(); ++i) {
     QWidget* focused = QApplication::focusWidget();
     QVERIFY(focused);
     reached << focused->objectName();
@@ -133,8 +137,7 @@ void WindowFitTest::tabShowsEachControlItReaches() {
     QTest::keyClick(focused, Qt::Key_Tab);
   }
   // The order stays that of the layout.
-  QCOMPARE(reached, QStringList({"Picture1", "Command1", "Text1", "Command2", "Command3", "Command4",
-                                 "Command5", "Command6", "Command7", "Command8", "Command9"}));
+  QCOMPARE(reached, order);
 }
 
 void WindowFitTest::theDoseComesIntoViewAndExitWorks() {

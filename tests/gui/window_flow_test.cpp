@@ -299,12 +299,8 @@ void WindowFlowTest::overflowWarnsAndKeepsEverything() {
   QTest::mouseClick(calculator->medicine_button(dose::Medicine::Depon), Qt::LeftButton);
   calculator->weight_box()->setText(QStringLiteral("1e39"));
 
-  for (gui::PictureButton* button : {calculator->medicine_button(dose::Medicine::Depon),
-                                     calculator->medicine_button(dose::Medicine::Panadol),
-                                     calculator->medicine_button(dose::Medicine::Augmentin),
-                                     calculator->medicine_button(dose::Medicine::Ponstan),
-                                     calculator->medicine_button(dose::Medicine::Algofren),
-                                     calculator->medicine_button(dose::Medicine::Atarax)}) {
+  for (const dose::Medicine medicine : dose::kAllMedicines) {
+    gui::PictureButton* button = calculator->medicine_button(medicine);
     const QString said = ClickAndReadWarning(button);
     QVERIFY2(said.contains(QStringLiteral("πολύ μεγάλο")),
              qPrintable(button->objectName() + QStringLiteral(": ") + said));

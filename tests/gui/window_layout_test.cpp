@@ -27,6 +27,7 @@
 #include "gui/window_set.h"
 #include "platform/program_starter.h"
 #include "tests/gui/test_support.h"
+#include "texts/texts.h"
 
 namespace {
 
@@ -327,15 +328,13 @@ void WindowLayoutTest::pictures() {
   const QPixmap pouring = set_->welcome()->picture()->pixmap();
   QCOMPARE(pouring.size(), QSize(245, 206));
   QCOMPARE(set_->calculator()->doctor_picture()->picture().size(), QSize(270, 300));
-  const std::pair<gui::PictureButton*, QSize> buttons[] = {
-      {set_->calculator()->medicine_button(dose::Medicine::Depon), {80, 163}},
-      {set_->calculator()->medicine_button(dose::Medicine::Panadol), {160, 160}},
-      {set_->calculator()->medicine_button(dose::Medicine::Augmentin), {95, 206}},
-      {set_->calculator()->medicine_button(dose::Medicine::Ponstan), {108, 198}},
-      {set_->calculator()->medicine_button(dose::Medicine::Algofren), {86, 129}},
-      {set_->calculator()->medicine_button(dose::Medicine::Atarax), {65, 167}},
-  };
-  for (const auto& [button, size] : buttons) QCOMPARE(button->picture().size(), size);
+  // Each medicine's button shows its own drawing, at the drawing's size.
+  for (const texts::Medicine& medicine : texts::kMedicines) {
+    const QImage drawing(QStringLiteral(ASSETS_DIR "/%1.jpg").arg(QLatin1String(medicine.picture)));
+    QVERIFY2(!drawing.isNull(), medicine.picture);
+    const QImage shown = set_->calculator()->medicine_button(medicine.id)->picture().toImage();
+    QCOMPARE(shown.convertToFormat(QImage::Format_RGB32), drawing.convertToFormat(QImage::Format_RGB32));
+  }
 }
 
 void WindowLayoutTest::accessibleNames() {

@@ -22,6 +22,7 @@
 #include <QStyleHints>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <optional>
 #include <random>
 #include <string_view>
@@ -246,19 +247,18 @@ void WindowSoakTest::OnActivated(QWidget* window, QAbstractButton* button) {
     ended_ = true;
   } else {
     // A medicine: the rules applied to the weight box as it is now.
-    static const QHash<QString, dose::Medicine> medicines = {
-        {QStringLiteral("Command1"), dose::Medicine::Depon},
-        {QStringLiteral("Command2"), dose::Medicine::Panadol},
-        {QStringLiteral("Command6"), dose::Medicine::Ponstan},
-        {QStringLiteral("Command5"), dose::Medicine::Augmentin},
-        {QStringLiteral("Command7"), dose::Medicine::Algofren},
-        {QStringLiteral("Command8"), dose::Medicine::Atarax},
-    };
+    const auto medicine =
+        std::find_if(dose::kAllMedicines.begin(), dose::kAllMedicines.end(),
+                     [&](dose::Medicine m) { return calculator->medicine_button(m) == button; });
+    if (medicine == dose::kAllMedicines.end()) {
+      broken_ = name + QStringLiteral(" of the calculator is no known button");
+      return;
+    }
     const QByteArray weight = calculator->weight_box()->text().toUtf8();
     const QByteArray separator = QLocale::system().decimalPoint().toUtf8();
     try {
       const dose::DoseResult result =
-          dose::ComputeDose(medicines.value(name), weight.toStdString(), separator.toStdString());
+          dose::ComputeDose(*medicine, weight.toStdString(), separator.toStdString());
       dose_ = QString::fromStdString(result.text);
       if (result.message) {
         const std::string_view text = dose::IntervalMessageText(*result.message);

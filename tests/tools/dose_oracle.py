@@ -61,7 +61,7 @@ def write(x, separator):
 def expected_row(text, separator):
     w = read_weight(text)
     if w in (float("inf"), float("-inf")):
-        return "\t".join(["overflow"] * 7)
+        return "\t".join(["overflow"] * (1 + len(doses(0.0))))
     return "\t".join([write(w, separator)] + [write(d, separator) for d in doses(w)])
 
 

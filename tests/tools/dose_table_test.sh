@@ -25,8 +25,9 @@ check "CRLF line ends" "$here/reference-point.tsv" \
   "$tool" --decimal-separator=. < <(sed 's/$/\r/' "$here/weights.txt")
 check "last line without a line end" <(printf '12.5\t7.8125\t6\t6.25\t3.33\t6.25\t6\n') \
   "$tool" --decimal-separator=. < <(printf '12.5')
+# As many fields as the reference table has.
 check "overflow in every field" \
-  <(printf 'overflow\toverflow\toverflow\toverflow\toverflow\toverflow\toverflow\n') \
+  <(head -n 1 "$here/reference-point.tsv" | awk -F '\t' '{ for (i = 1; i < NF; ++i) printf "overflow\t"; print "overflow" }') \
   "$tool" --decimal-separator=. < <(printf '1e39\n')
 
 if "$tool" --bogus </dev/null >/dev/null 2>"${TMPDIR:-/tmp}/dose-table-err.$$"; then

@@ -7,7 +7,7 @@ import { desktopWeights, languages, overflowSentence, overflowWeight, waitAfter,
 import { expect, nativeDoseTable, openCalculator, press, test } from './fixtures.js';
 import { texts } from './support.js';
 
-const medicineNames = texts.medicines.map((medicine) => texts.Form2[medicine.button]);
+const medicineNames = texts.medicines.map((medicine) => medicine.name);
 
 // Which medicine's button is marked pressed, as the index of each "true".
 const pressedMedicines = (page) =>
@@ -24,7 +24,7 @@ for (const [language, separator] of languages) {
       await openCalculator(page, testInfo);
       await expect(page.locator('#weight')).toBeFocused();
       const medicines = page.locator('[data-medicine]');
-      await expect(medicines).toHaveCount(6);
+      await expect(medicines).toHaveCount(texts.medicines.length);
       for (const [row, typed] of weights.entries()) {
         const [read, ...doses] = expected[row];
         await page.locator('#weight').fill(typed);

@@ -28,7 +28,7 @@ export const overflowWeight = '1e39';
 export const overflowSentence = /^Το βάρος που δώσατε είναι πολύ μεγάλο/;
 
 // The doses the desktop shows for the typed weights, from the native
-// dose-table: one row per weight, the weight as read then the six doses.
+// dose-table: one row per weight, the weight as read then a dose for each medicine.
 export function nativeDoseTable(weightsTyped, separator) {
   const tool = process.env.DOSE_TABLE ?? join(root, 'build', 'dev', 'tools', 'dose-table');
   const output = execFileSync(tool, [`--decimal-separator=${separator}`], {

@@ -25,8 +25,8 @@ export const chromiumLaunchOptions = {
   ],
 };
 
-// The page's texts as the build made them (web/texts.json.in with the makers).
-export const texts = JSON.parse(readFileSync(join(root, 'build', 'wasm', 'generated', 'web', 'texts.json'), 'utf8'));
+// The page's texts as the build made them (texts/texts.json.in with the makers).
+export const texts = JSON.parse(readFileSync(join(root, 'build', 'wasm', 'generated', 'texts', 'texts.json'), 'utf8'));
 
 // Builds the site again into `out`, as web/build-site.mjs builds it, with the
 // texts changed by `change` (the next version, say).

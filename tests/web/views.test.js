@@ -75,7 +75,7 @@ test('the keyboard follows the reading order and every focus is visible', async 
   await views.calculator(page, testInfo);
   await page.locator('#calculator-title').focus();
   const stops = [];
-  for (let i = 0; i < 9; ++i) {
+  for (let i = 0; i < texts.medicines.length + 3; ++i) {
     await page.keyboard.press('Tab');
     stops.push(
       await page.evaluate(() => {
@@ -91,10 +91,10 @@ test('the keyboard follows the reading order and every focus is visible', async 
       }),
     );
   }
-  // weight, Ξανά, six medicines, Aρχική.
-  expect(stops.map((stop) => stop.name)).toEqual(['weight', 'clear', ...Array(6).fill('medicine'), 'home']);
-  for (let i = 0; i < 9; ++i) expect(stops[i].outline, stops[i].name).toBe(true);
-  for (let i = 1; i < 9; ++i) {
+  // weight, Ξανά, every medicine, Aρχική.
+  expect(stops.map((stop) => stop.name)).toEqual(['weight', 'clear', ...Array(texts.medicines.length).fill('medicine'), 'home']);
+  for (let i = 0; i < stops.length; ++i) expect(stops[i].outline, stops[i].name).toBe(true);
+  for (let i = 1; i < stops.length; ++i) {
     const [before, after] = [stops[i - 1], stops[i]];
     const sameRow = Math.abs(after.top - before.top) < 8;
     expect(sameRow ? after.left > before.left : after.top > before.top, `${before.name} → ${after.name}`).toBe(true);
@@ -103,14 +103,14 @@ test('the keyboard follows the reading order and every focus is visible', async 
 
 test('credits name the makers with a link to their site, and lead back', async ({ page }, testInfo) => {
   await views.credits(page, testInfo);
-  await expect(page.locator('.students')).toHaveText(texts.Form3.Label1);
-  await expect(page.locator('.teacher')).toHaveText(texts.Form3.Label2);
-  await expect(page.locator('.school')).toHaveText(texts.Form3.Label4);
+  await expect(page.locator('.students')).toHaveText(texts.credits.students);
+  await expect(page.locator('.teacher')).toHaveText(texts.credits.teacher);
+  await expect(page.locator('.school')).toHaveText(texts.credits.school);
   const site = page.locator('a.site');
-  await expect(site).toHaveText(texts.Form3.Command1);
+  await expect(site).toHaveText(texts.credits.site);
   await expect(site).toHaveAttribute('href', texts.page.siteAddress);
   await expect(site).toBeFocused();
-  await expect(page).toHaveTitle(texts.Form3.windowTitle);
+  await expect(page).toHaveTitle(texts.credits.title);
   await press(page.locator('#credits .home'), testInfo);
   await expect(page.locator('#welcome')).toBeVisible();
   await expect(page.locator('#credits')).toBeHidden();
@@ -197,7 +197,8 @@ test('dosologia.html works from a saved file, on its own', async ({ page }, test
   await expect(page.locator('#weight-read')).toHaveText('για 12,5 κιλά');
   // No two elements share an id (the pictures' are their own), each
   // reference in a picture (a gradient, a shape) finds its target in the
-  // same picture, and the calculator's seven pictures are drawn.
+  // same picture, and the calculator's pictures (the doctor's and one for
+  // each medicine) are drawn.
   const ids = await page.evaluate(() => [...document.querySelectorAll('[id]')].map((element) => element.id));
   expect(ids.filter((id, index) => ids.indexOf(id) !== index)).toEqual([]);
   const pictures = await page.evaluate(() =>
@@ -212,9 +213,10 @@ test('dosologia.html works from a saved file, on its own', async ({ page }, test
         .filter((id) => !picture.querySelector(`[id="${id}"]`)),
     })),
   );
-  expect(pictures).toHaveLength(8);
+  // The welcome picture, the doctor and the medicines'.
+  expect(pictures).toHaveLength(texts.medicines.length + 2);
   for (const picture of pictures) expect(picture.lost).toEqual([]);
   const shown = pictures.filter((picture) => picture.shown);
-  expect(shown).toHaveLength(7);
+  expect(shown).toHaveLength(texts.medicines.length + 1);
   for (const picture of shown) expect(picture.width).toBeGreaterThan(0);
 });

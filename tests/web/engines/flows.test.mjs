@@ -20,8 +20,8 @@ import { startSite, waitFor } from './harness.js';
 import * as webkit from './webkit.js';
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
-const medicines = texts.medicines.map((medicine) => texts.Form2[medicine.button]);
-const heading = texts.Form2.Label6;
+const medicines = texts.medicines.map((medicine) => medicine.name);
+const heading = texts.calculator.doseHeading;
 const phone = { width: 390, height: 844 };
 
 // What the page shows, read in the page in one go.
