@@ -25,12 +25,17 @@ const median = (values) => {
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 };
 
-// A fresh context each time: a first visit, nothing cached.
-async function withThrottledPage(browser, use) {
+// A page in a fresh context of its own: a first visit, nothing cached.
+async function openThrottledPage(browser) {
   const context = await browser.newContext({ ...phone, serviceWorkers: 'block' });
   const page = await context.newPage();
   const session = await context.newCDPSession(page);
   await session.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  return { context, page, session };
+}
+
+async function withThrottledPage(browser, use) {
+  const { context, page, session } = await openThrottledPage(browser);
   try {
     return await use(page, session);
   } finally {
@@ -134,11 +139,8 @@ async function taps(browser, rounds) {
   const opened = [];
   try {
     const open = async (url) => {
-      const context = await browser.newContext({ ...phone, serviceWorkers: 'block' });
+      const { context, page } = await openThrottledPage(browser);
       opened.push(context);
-      const page = await context.newPage();
-      const session = await context.newCDPSession(page);
-      await session.send('Emulation.setCPUThrottlingRate', { rate: 4 });
       await page.goto(url);
       return page;
     };
