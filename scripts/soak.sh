@@ -11,6 +11,8 @@ bash scripts/install-deps.sh
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j2 --target window_soak_test
 echo "SOAK_SEED=$seed for $seconds s on the $preset build"
+# As the asan test preset: the leak checker misreads glibc's dynamic TLS and crashes.
+export ASAN_OPTIONS="intercept_tls_get_addr=0"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # Qt Test stops a test function after five minutes unless told otherwise.
