@@ -24,6 +24,17 @@ const median = (values) => {
   const middle = sorted.length >> 1;
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 };
+// The middle half of the rounds' own ratios, printed beside their median: a
+// difference inside it is the machine's noise, not the page's.
+const quartile = (sorted, q) => {
+  const at = q * (sorted.length - 1);
+  const below = Math.floor(at);
+  return sorted[below] + (sorted[Math.min(below + 1, sorted.length - 1)] - sorted[below]) * (at - below);
+};
+const roundByRound = (ratios) => {
+  const sorted = [...ratios].sort((a, b) => a - b);
+  return `${median(sorted).toFixed(2)}× round by round, middle half ${quartile(sorted, 0.25).toFixed(2)}–${quartile(sorted, 0.75).toFixed(2)}×`;
+};
 
 // A page in a fresh context of its own: a first visit, nothing cached.
 async function openThrottledPage(browser) {
@@ -213,8 +224,8 @@ const p = median(possible);
 // Each round loads the floor and the page one after the other, under the
 // same load of the machine: the median of the rounds' own ratios is printed
 // beside the ratio of the medians.
-const byRound = median(possible.map((value, round) => value / floor[round]));
-console.log(`| navigation → first contentful paint (floor) / first dose possible (page) | ${ms(f)} | ${ms(p)} | ${(p / f).toFixed(2)}× (${byRound.toFixed(2)}× round by round) | ≤ 1.5× | ${p / f <= 1.5 ? 'yes' : 'no'} |`);
+const byRound = roundByRound(possible.map((value, round) => value / floor[round]));
+console.log(`| navigation → first contentful paint (floor) / first dose possible (page) | ${ms(f)} | ${ms(p)} | ${(p / f).toFixed(2)}× (${byRound}) | ≤ 1.5× | ${p / f <= 1.5 ? 'yes' : 'no'} |`);
 // A tap is timed from the touch's end, as a parent feels it, on the page
 // and on the floor's one button; what the page adds to the floor's time is
 // its own, held to one frame. From the click's dispatch on, the waits are
@@ -239,12 +250,12 @@ if (referenceUrl) {
   // The same rows for the reference, then this page against it, round by
   // round where the rounds pair them.
   const r = median(referencePossible);
-  const rByRound = median(referencePossible.map((value, round) => value / floor[round]));
+  const rByRound = roundByRound(referencePossible.map((value, round) => value / floor[round]));
   const rt = median(referenceTapTimes.map((tap) => tap.tap));
   console.log('');
   console.log(`The same page at ${referenceName}, in the same rounds:`);
   console.log(`| measure | at ${referenceName} | now | now against ${referenceName} |`);
   console.log(`|---|---|---|---|`);
-  console.log(`| first dose possible / floor's first contentful paint | ${(r / f).toFixed(2)}× (${rByRound.toFixed(2)}× round by round) | ${(p / f).toFixed(2)}× (${byRound.toFixed(2)}× round by round) | ${median(possible.map((value, round) => value / referencePossible[round])).toFixed(2)}× round by round |`);
+  console.log(`| first dose possible / floor's first contentful paint | ${(r / f).toFixed(2)}× (${rByRound}) | ${(p / f).toFixed(2)}× (${byRound}) | ${roundByRound(possible.map((value, round) => value / referencePossible[round]))} |`);
   console.log(`| a tap's own share (page − floor), median | ${ms(rt - tf)} | ${ms(added)} | ${(added - (rt - tf) >= 0 ? '+' : '') + ms(added - (rt - tf))} |`);
 }
