@@ -4,7 +4,8 @@
 // throttled 4×: navigation → first dose possible against the floor's first
 // contentful paint, tap on a medicine → dose painted against one frame and
 // against a floor tap (one button that writes one word), and the size of
-// build/web/ gzipped. Prints medians and ratios; run by bench/web_startup.sh.
+// build/web/ gzipped. The start is also set against a second floor, the
+// label with the page's dose module loaded from its head. Prints medians and ratios; run by bench/web_startup.sh.
 // Given a reference page (the same page at an earlier commit), measures it in
 // the same rounds and prints this page's figures against it too.
 import { readdirSync, readFileSync, statSync } from 'node:fs';
@@ -204,12 +205,13 @@ function siteSize() {
 const browser = await chromium.launch(chromiumLaunchOptions);
 const starts = {
   floor: () => floorPaint(browser),
+  moduleFloor: () => pageDosePossible(browser, new URL('module.html', floorUrl).href),
   page: () => pageDosePossible(browser),
   ...(referenceUrl && { reference: () => pageDosePossible(browser, referenceUrl) }),
 };
 // One unmeasured load of each warms the server and the disk cache.
 for (const start of Object.values(starts)) await start();
-const { floor, page: possible, reference: referencePossible } = await inTurns(rounds, starts);
+const { floor, moduleFloor, page: possible, reference: referencePossible } = await inTurns(rounds, starts);
 const { page: pageTapTimes, floor: floorTapTimes, reference: referenceTapTimes } = await taps(browser, rounds);
 await browser.close();
 
@@ -226,6 +228,10 @@ const p = median(possible);
 // beside the ratio of the medians.
 const byRound = roundByRound(possible.map((value, round) => value / floor[round]));
 console.log(`| navigation → first contentful paint (floor) / first dose possible (page) | ${ms(f)} | ${ms(p)} | ${(p / f).toFixed(2)}× (${byRound}) | ≤ 1.5× | ${p / f <= 1.5 ? 'yes' : 'no'} |`);
+// The same, against the floor that also compiles the dose module and makes
+// its instance: what the page costs beyond what its module must cost.
+const m = median(moduleFloor);
+console.log(`| the same, against the floor with the dose module (its module ready, its label painted) | ${ms(m)} | ${ms(p)} | ${(p / m).toFixed(2)}× (${roundByRound(possible.map((value, round) => value / moduleFloor[round]))}) | | |`);
 // A tap is timed from the touch's end, as a parent feels it, on the page
 // and on the floor's one button; what the page adds to the floor's time is
 // its own, held to one frame. From the click's dispatch on, the waits are

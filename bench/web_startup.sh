@@ -36,6 +36,23 @@ cat >"$floor/tap.html" <<'HTML'
 <script>document.querySelector('button').addEventListener('click', () => { document.getElementById('dose').textContent = 'Δόση'; });</script>
 </body></html>
 HTML
+# A second floor for the start: the label, and the page's dose module
+# compiled from its head and made into an instance, which is all the module
+# itself asks of a page before it can answer.
+cp build/web/dose.*.wasm "$floor/dose.wasm"
+cat >"$floor/module.html" <<'HTML'
+<!doctype html>
+<html lang="el"><head><meta charset="utf-8"><meta name="viewport" content="width=device-width, initial-scale=1">
+<title>Δοσολογία</title>
+<script>
+WebAssembly.compileStreaming(fetch('dose.wasm')).then((module) => {
+  const imports = {};
+  for (const { module: from, name } of WebAssembly.Module.imports(module)) (imports[from] ??= {})[name] = () => 0;
+  new WebAssembly.Instance(module, imports);
+  performance.mark('dose-ready');
+});
+</script></head><body><p>Δοσολογία φαρμάκων για παιδιά</p></body></html>
+HTML
 
 servers=()
 ports=(8082 8083)
