@@ -5,7 +5,8 @@
 // contentful paint, tap on a medicine → dose painted against one frame and
 // against a floor tap (one button that writes one word), and the size of
 // build/web/ gzipped. The start is also set against a second floor, the
-// label with the page's dose module loaded from its head. Prints medians and ratios; run by bench/web_startup.sh.
+// label with the page's dose module loaded from its head. Prints medians and
+// ratios; run by bench/web_startup.sh.
 // Given a reference page (the same page at an earlier commit), measures it in
 // the same rounds and prints this page's figures against it too.
 import { readdirSync, readFileSync, statSync } from 'node:fs';
@@ -25,16 +26,17 @@ const median = (values) => {
   const middle = sorted.length >> 1;
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 };
-// The middle half of the rounds' own ratios, printed beside their median: a
-// difference inside it is the machine's noise, not the page's.
+// The median of the rounds' own ratios (each round measures both under the
+// same load of the machine), with their middle half beside it: a difference
+// inside it is the machine's noise, not the page's.
 const quartile = (sorted, q) => {
   const at = q * (sorted.length - 1);
   const below = Math.floor(at);
   return sorted[below] + (sorted[Math.min(below + 1, sorted.length - 1)] - sorted[below]) * (at - below);
 };
-const roundByRound = (ratios) => {
-  const sorted = [...ratios].sort((a, b) => a - b);
-  return `${median(sorted).toFixed(2)}× round by round, middle half ${quartile(sorted, 0.25).toFixed(2)}–${quartile(sorted, 0.75).toFixed(2)}×`;
+const roundByRound = (values, against) => {
+  const sorted = values.map((value, round) => value / against[round]).sort((a, b) => a - b);
+  return `${quartile(sorted, 0.5).toFixed(2)}× round by round, middle half ${quartile(sorted, 0.25).toFixed(2)}–${quartile(sorted, 0.75).toFixed(2)}×`;
 };
 
 // A page in a fresh context of its own: a first visit, nothing cached.
@@ -223,15 +225,13 @@ console.log(`| from → to | floor | this page | ratio | target | met |`);
 console.log(`|---|---|---|---|---|---|`);
 const f = median(floor);
 const p = median(possible);
-// Each round loads the floor and the page one after the other, under the
-// same load of the machine: the median of the rounds' own ratios is printed
-// beside the ratio of the medians.
-const byRound = roundByRound(possible.map((value, round) => value / floor[round]));
+// The ratio of the medians, and beside it the rounds' own ratios.
+const byRound = roundByRound(possible, floor);
 console.log(`| navigation → first contentful paint (floor) / first dose possible (page) | ${ms(f)} | ${ms(p)} | ${(p / f).toFixed(2)}× (${byRound}) | ≤ 1.5× | ${p / f <= 1.5 ? 'yes' : 'no'} |`);
 // The same, against the floor that also compiles the dose module and makes
 // its instance: what the page costs beyond what its module must cost.
 const m = median(moduleFloor);
-console.log(`| the same, against the floor with the dose module (its module ready, its label painted) | ${ms(m)} | ${ms(p)} | ${(p / m).toFixed(2)}× (${roundByRound(possible.map((value, round) => value / moduleFloor[round]))}) | | |`);
+console.log(`| the same, against the floor with the dose module (its module ready, its label painted) | ${ms(m)} | ${ms(p)} | ${(p / m).toFixed(2)}× (${roundByRound(possible, moduleFloor)}) | | |`);
 // A tap is timed from the touch's end, as a parent feels it, on the page
 // and on the floor's one button; what the page adds to the floor's time is
 // its own, held to one frame. From the click's dispatch on, the waits are
@@ -256,12 +256,12 @@ if (referenceUrl) {
   // The same rows for the reference, then this page against it, round by
   // round where the rounds pair them.
   const r = median(referencePossible);
-  const rByRound = roundByRound(referencePossible.map((value, round) => value / floor[round]));
+  const rByRound = roundByRound(referencePossible, floor);
   const rt = median(referenceTapTimes.map((tap) => tap.tap));
   console.log('');
   console.log(`The same page at ${referenceName}, in the same rounds:`);
   console.log(`| measure | at ${referenceName} | now | now against ${referenceName} |`);
   console.log(`|---|---|---|---|`);
-  console.log(`| first dose possible / floor's first contentful paint | ${(r / f).toFixed(2)}× (${rByRound}) | ${(p / f).toFixed(2)}× (${byRound}) | ${roundByRound(possible.map((value, round) => value / referencePossible[round]))} |`);
+  console.log(`| first dose possible / floor's first contentful paint | ${(r / f).toFixed(2)}× (${rByRound}) | ${(p / f).toFixed(2)}× (${byRound}) | ${roundByRound(possible, referencePossible)} |`);
   console.log(`| a tap's own share (page − floor), median | ${ms(rt - tf)} | ${ms(added)} | ${(added - (rt - tf) >= 0 ? '+' : '') + ms(added - (rt - tf))} |`);
 }
