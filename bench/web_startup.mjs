@@ -3,13 +3,13 @@
 // by web/serve.mjs, in Debian's Chromium on the phone profile with the CPU
 // throttled 4×: navigation → first dose possible against the floor's first
 // contentful paint, tap on a medicine → dose painted against one frame and
-// against a floor tap (one button that writes one word), and the size of
-// build/web/ gzipped. The start is also set against a second floor, the
+// against a floor tap (one button that writes one word), and what a first
+// visit downloads, gzipped. The start is also set against a second floor, the
 // label with the page's dose module loaded from its head. Prints medians and
 // ratios; run by bench/web_startup.sh.
 // Given a reference page (the same page at an earlier commit), measures it in
 // the same rounds and prints this page's figures against it too.
-import { readdirSync, readFileSync, statSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
@@ -186,38 +186,26 @@ async function taps(browser, rounds) {
   }
 }
 
-function siteSize() {
+// What a first visit downloads: the page, then what the service worker
+// keeps at install (the list it was built with, the page's address among
+// them) and the worker itself. The saved single file, the hosts' rules and
+// the dose code's script form (fetched only where the wasm cannot run) are
+// not part of it.
+function firstVisitSize() {
+  const site = join(root, 'build', 'web');
+  const worker = readFileSync(join(site, 'sw.js'), 'utf8');
+  const precached = JSON.parse(worker.match(/^const FILES = (.*);$/m)[1]).map(([file]) => (file === './' ? 'index.html' : file));
   let raw = 0;
   let gzipped = 0;
-  const walk = (dir) => {
-    for (const name of readdirSync(dir)) {
-      const path = join(dir, name);
-      if (statSync(path).isDirectory()) walk(path);
-      else {
-        const content = readFileSync(path);
-        raw += content.length;
-        gzipped += gzipSync(content, { level: 9 }).length;
-      }
-    }
-  };
-  walk(join(root, 'build', 'web'));
+  for (const file of ['index.html', ...precached, 'sw.js']) {
+    const content = readFileSync(join(site, file));
+    raw += content.length;
+    gzipped += gzipSync(content, { level: 9 }).length;
+  }
   return { raw, gzipped };
 }
 
-const browser = await chromium.launch(chromiumLaunchOptions);
-const starts = {
-  floor: () => floorPaint(browser),
-  moduleFloor: () => pageDosePossible(browser, new URL('module.html', floorUrl).href),
-  page: () => pageDosePossible(browser),
-  ...(referenceUrl && { reference: () => pageDosePossible(browser, referenceUrl) }),
-};
-// One unmeasured load of each warms the server and the disk cache.
-for (const start of Object.values(starts)) await start();
-const { floor, moduleFloor, page: possible, reference: referencePossible } = await inTurns(rounds, starts);
-const { page: pageTapTimes, floor: floorTapTimes, reference: referenceTapTimes } = await taps(browser, rounds);
-await browser.close();
-
-const size = siteSize();
+const size = firstVisitSize();
 const frame = 1000 / 60;
 const ms = (value) => `${value.toFixed(1)} ms`;
 console.log(`Phone profile (390×844, scale 3, touch), CPU throttled 4×, ${rounds} rounds, medians:`);
@@ -250,7 +238,7 @@ const c = median(pageTapTimes.map((tap) => tap.click));
 const cf = median(floorTapTimes.map((tap) => tap.click));
 console.log(`| click dispatched → dose painted | ${ms(cf)} | ${ms(c)} | ${(c / cf).toFixed(2)}× the floor | | |`);
 const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
-console.log(`| first visit, every file of build/web/ gzipped | | ${kb(size.gzipped)} (${kb(size.raw)} raw) | ${(size.gzipped / (150 * 1024)).toFixed(2)}× the budget | ≤ 150 KB | ${size.gzipped <= 150 * 1024 ? 'yes' : 'no'} |`);
+console.log(`| first visit (the page, what the worker keeps, the worker) gzipped | | ${kb(size.gzipped)} (${kb(size.raw)} raw) | ${(size.gzipped / (150 * 1024)).toFixed(2)}× the budget | ≤ 150 KB | ${size.gzipped <= 150 * 1024 ? 'yes' : 'no'} |`);
 
 if (referenceUrl) {
   // The same rows for the reference, then this page against it, round by

@@ -115,7 +115,8 @@ function fitLines() {
 }
 
 // Sentences for what went wrong, from the page's texts.
-const problemText = (reason) => $('problem').dataset[reason];
+// A reason without a sentence of its own still says that no dose was given.
+const problemText = (reason) => $('problem').dataset[reason] ?? $('problem').dataset.failed;
 
 function showPageProblem(reason) {
   const banner = $('page-problem');
@@ -124,42 +125,160 @@ function showPageProblem(reason) {
   banner.hidden = !reason;
 }
 
-// `loadWasm` gives a promise of the compiled dose module; it is called again
-// after a failed load, so that a tap once the network is back still works.
-function start({ loadWasm, serviceWorker = true }) {
-  document.documentElement.dataset.view = viewFromAddress();
-  const hasWebAssembly = typeof WebAssembly === 'object';
+function whenParsed(action) {
+  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', action, { once: true });
+  else action();
+}
 
-  // A tap before the module is ready waits for it; after, it is answered at
-  // once. A module that failed in a call is made anew from the compiled
-  // wasm, which is fetched again only when it failed to load.
-  let compute = null;
-  let compiled = null;
-  let instance = null;
-  function dose() {
-    if (!hasWebAssembly) return Promise.reject(new Error('no WebAssembly'));
-    if (!instance) {
-      if (!compiled) {
-        const attempt = (compiled = Promise.resolve().then(loadWasm));
-        attempt.catch(() => compiled === attempt && (compiled = null));
+// A failure to make the dose module, named by the page's sentence for it.
+function startFailure(reason, cause) {
+  const failure = new Error(reason, { cause });
+  failure.reason = reason;
+  return failure;
+}
+
+// The compiled wasm from the site. A host that sends it with another type
+// than application/wasm fails the streaming compile, and Safari before 15
+// has none: the downloaded bytes compile all the same. What the network
+// fails is 'notLoaded'; a compile that the browser refuses is passed on.
+function fetchWasm(file) {
+  const fetched = () =>
+    fetch(file)
+      .then((response) => (response.ok ? response : Promise.reject(new Error(`${file}: ${response.status}`))))
+      .catch((error) => Promise.reject(startFailure('notLoaded', error)));
+  const fromBytes = () =>
+    fetched()
+      .then((response) => response.arrayBuffer().catch((error) => Promise.reject(startFailure('notLoaded', error))))
+      .then((bytes) => WebAssembly.compile(bytes));
+  return WebAssembly.compileStreaming ? WebAssembly.compileStreaming(fetched()).catch(fromBytes) : fromBytes();
+}
+
+// The dose code as plain JavaScript, fetched only by a page that needs it:
+// its factory, createDoseScriptModule.
+function fetchScript({ file, integrity }) {
+  return new Promise((resolve, reject) => {
+    const script = document.createElement('script');
+    script.src = file;
+    script.integrity = integrity;
+    script.onload = () => {
+      script.remove();
+      // Loaded, but not run: an engine that cannot run it either.
+      if (typeof self.createDoseScriptModule !== 'function') {
+        reject(new Error(`${file} did not run`));
+        return;
       }
-      const attempt = (instance = compiled
-        .then((wasm) => createDoseModule({ wasm }))
+      keepForOffline(file);
+      resolve(self.createDoseScriptModule);
+    };
+    script.onerror = () => {
+      script.remove();
+      reject(startFailure('notLoaded', new Error(`${file} did not load`)));
+    };
+    document.head.append(script);
+  });
+}
+
+// The service worker keeps a file that comes through it. On a first visit
+// the page is not yet its client: the file is asked again once it is.
+function keepForOffline(file) {
+  const workers = navigator.serviceWorker;
+  if (!workers || workers.controller) return;
+  workers.addEventListener('controllerchange', () => fetch(file).catch(() => {}), { once: true });
+}
+
+// How long the module may take to be made before the page says it was not:
+// on a phone a fetch can stall and an instance may never be made.
+const startTimeLimit = 15_000;
+
+// The dose module, made from the compiled wasm, or from its JavaScript form
+// where this browser has no WebAssembly or refuses to compile it: the parent
+// gets the same dose either way. `loadWasm` gives a promise of the compiled
+// wasm and `loadScript` one of the script form's factory (the saved single
+// file has none); each is called again after a failure, so that a tap once
+// the network is back still works.
+function doseModule({ loadWasm, loadScript }) {
+  const hasWebAssembly = typeof WebAssembly === 'object';
+  let compute = null;
+  let making = null;
+
+  async function make(stage) {
+    let wasm = null;
+    if (hasWebAssembly) {
+      stage.now = 'notLoaded';
+      try {
+        wasm = await loadWasm();
+      } catch (error) {
+        // Refused (by the page's policy, or by the engine): the script form.
+        if (error?.reason === 'notLoaded') throw error;
+      }
+    }
+    if (wasm) {
+      stage.now = 'notStarted';
+      try {
+        return await createDoseModule({ wasm });
+      } catch (error) {
+        throw startFailure('notStarted', error);
+      }
+    }
+    if (!loadScript) throw startFailure('noWebAssembly');
+    stage.now = 'notLoaded';
+    const factory = await loadScript().catch((error) => {
+      throw error?.reason ? error : startFailure(hasWebAssembly ? 'notStarted' : 'noWebAssembly', error);
+    });
+    stage.now = hasWebAssembly ? 'notStarted' : 'noWebAssembly';
+    try {
+      return await factory({});
+    } catch (error) {
+      throw startFailure(stage.now, error);
+    }
+  }
+
+  // Settles within the time limit, whatever the browser does: a failure
+  // names the stage it stopped at, and the next call starts again from the
+  // beginning.
+  function ready() {
+    if (!making) {
+      const stage = { now: 'notLoaded' };
+      let timer;
+      const attempt = (making = Promise.race([
+        make(stage),
+        new Promise((_, reject) => {
+          timer = setTimeout(() => reject(startFailure(stage.now, new Error('timed out'))), startTimeLimit);
+        }),
+      ])
+        .finally(() => clearTimeout(timer))
         .then((module) => (compute = module.computeDose)));
       attempt.then(
         () => showPageProblem(null),
-        () => instance === attempt && (instance = null),
+        (error) => {
+          if (making === attempt) making = null;
+          whenParsed(() => showPageProblem(reasonOf(error)));
+        },
       );
     }
-    return instance;
+    return making;
   }
-  function dropModule() {
-    compute = null;
-    instance = null;
-  }
-  const unavailable = () => (hasWebAssembly ? 'notLoaded' : 'noWebAssembly');
 
-  dose().then(
+  return {
+    ready,
+    // The call, where the module is ready; null before.
+    compute: () => compute,
+    // A module that failed in a call is made anew at the next tap.
+    drop() {
+      compute = null;
+      making = null;
+    },
+  };
+}
+
+const reasonOf = (error) => error?.reason ?? 'failed';
+
+// `loadWasm` and `loadScript` make the dose module (doseModule above).
+function start({ loadWasm, loadScript, serviceWorker = true }) {
+  document.documentElement.dataset.view = viewFromAddress();
+  const module = doseModule({ loadWasm, loadScript });
+
+  module.ready().then(
     () => {
       // The moment a tap can be answered, for the benchmark (bench/web_startup.mjs).
       performance.mark('dose-ready');
@@ -170,30 +289,35 @@ function start({ loadWasm, serviceWorker = true }) {
       const warmUp = () =>
         (self.requestIdleCallback ?? setTimeout)(() => {
           try {
-            compute?.(0, '1', decimalSeparator());
+            module.compute()?.(0, '1', decimalSeparator());
           } catch {
-            dropModule();
+            module.drop();
           }
         });
       const afterNextPaint = () => requestAnimationFrame(() => setTimeout(warmUp));
       if (document.readyState === 'complete') afterNextPaint();
       else addEventListener('load', afterNextPaint, { once: true });
     },
-    // Said at once, not only at the first tap.
-    () => whenParsed(() => showPageProblem(unavailable())),
+    // Said at once in the banner (doseModule), not only at the first tap.
+    () => {},
   );
 
   // A corrected version reaches the page as a new service worker (below).
-  // It is shown at once where nothing is on the screen; otherwise the next
-  // tap reloads into it and is answered there, so that no dose is computed
-  // by a rule known to be replaced.
+  // It is shown at once where nothing is on the screen and nobody is typing
+  // (a reload would close the keyboard and lose the digits); otherwise the
+  // next tap reloads into it and is answered there, so that no dose is
+  // computed by a rule known to be replaced.
   let updatePending = false;
-  const idle = () => !$('weight')?.value && !showsResult();
+  const idle = () => !$('weight')?.value && !showsResult() && document.activeElement !== $('weight');
   function updateReady() {
     if (idle()) location.reload();
     else updatePending = true;
   }
-  function reloadWithTap(tap) {
+  // The tap names its medicine by id: the new version may order its
+  // medicines otherwise, or no longer have this one.
+  function reloadWithTap(medicine) {
+    const tap = { medicine: medicineButtons()[medicine].dataset.id, weight: $('weight').value };
+    clearResult();
     history.replaceState({ ...history.state, tap }, '');
     location.reload();
   }
@@ -203,7 +327,7 @@ function start({ loadWasm, serviceWorker = true }) {
   let tapCount = 0;
   function showDose(medicine) {
     if (updatePending) {
-      reloadWithTap({ medicine, weight: $('weight').value });
+      reloadWithTap(medicine);
       return;
     }
     const tap = ++tapCount;
@@ -229,13 +353,17 @@ function start({ loadWasm, serviceWorker = true }) {
       } catch (error) {
         // Memory that could not grow leaves the module whole; anything else
         // may not have.
-        if (error?.reason !== 'outOfMemory') dropModule();
+        if (error?.reason !== 'outOfMemory') module.drop();
         report(error?.reason === 'outOfMemory' ? 'tooLong' : 'failed');
         return;
       }
-      const shownResult = result.overflow
-        ? { medicine, problem: result.overflow }
-        : { medicine, dose: result.dose, weight: result.weight, ...(result.message && { message: result.message }) };
+      // No weight (an empty box, letters, a minus sign): no dose and no
+      // wait, but a sentence asking for it.
+      const shownResult = result.noWeight
+        ? { medicine, problem: problemText('noWeight') }
+        : result.overflow
+          ? { medicine, problem: result.overflow }
+          : { medicine, dose: result.dose, weight: result.weight, ...(result.message && { message: result.message }) };
       present(shownResult);
       // At the next frame, which lays the page out anyway: asked for here, the
       // measures would lay it out a second time for every tap.
@@ -247,10 +375,11 @@ function start({ loadWasm, serviceWorker = true }) {
     // An answer at once replaces the result whole in this same task; one
     // that must wait for the module empties it first, so that nothing of an
     // earlier tap is shown while this one waits.
+    const compute = module.compute();
     if (compute) answer(compute);
     else {
       showResult({});
-      dose().then(answer, () => tap === tapCount && report(unavailable()));
+      module.ready().then(answer, (error) => tap === tapCount && report(reasonOf(error)));
     }
   }
 
@@ -275,6 +404,9 @@ function start({ loadWasm, serviceWorker = true }) {
     const button = event.target.closest?.('button');
     if (!button) return;
     if (button.dataset.medicine !== undefined) {
+      // Out of the weight box, so that the phone's keyboard closes and the
+      // dose can be seen (Safari does not focus a tapped button itself).
+      if (document.activeElement === $('weight')) button.focus({ preventScroll: true });
       showDose(Number.parseInt(button.dataset.medicine, 10));
     } else if (button.id === 'clear') {
       clear();
@@ -298,23 +430,20 @@ function start({ loadWasm, serviceWorker = true }) {
   // iOS shows a button's :active state only under a touch listener.
   document.addEventListener('touchstart', () => {}, { passive: true });
 
-  function whenParsed(action) {
-    if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', action, { once: true });
-    else action();
-  }
   whenParsed(() => {
     showView(viewFromAddress(), { moveFocus: false });
-    if (!hasWebAssembly) showPageProblem('noWebAssembly');
     // A width or text size that changes while a dose is shown fits it anew;
     // the lines' heights are fixed, so fitting them resizes nothing here.
     if (self.ResizeObserver) new ResizeObserver(fitLines).observe($('result'));
-    // A tap carried over the reload into a corrected version.
+    // A tap carried over the reload into a corrected version; one for a
+    // medicine this version does not have keeps only its weight.
     const tap = history.state?.tap;
     if (tap) {
       const { tap: _, ...state } = history.state;
       history.replaceState(Object.keys(state).length ? state : null, '');
-      $('weight').value = tap.weight;
-      showDose(tap.medicine);
+      $('weight').value = String(tap.weight ?? '');
+      const button = [...medicineButtons()].find((candidate) => candidate.dataset.id === tap.medicine);
+      if (button) showDose(Number.parseInt(button.dataset.medicine, 10));
     }
   });
 

@@ -22,8 +22,11 @@ namespace {
 // wait.
 enum Field { kDose, kWeight, kMessage, kOverflow, kFieldCount };
 
-// How a call ended, the first word the page reads.
-enum Status : std::uint32_t { kComputed = 0, kOutOfMemory = 1 };
+// How a call ended, the first word the page reads. A weight read as 0 or
+// less (an empty box, letters, a minus sign) is no child's weight: the page
+// asks for one instead of showing a dose for it. The desktop keeps its own
+// rule.
+enum Status : std::uint32_t { kComputed = 0, kOutOfMemory = 1, kNoWeight = 2 };
 
 // The module serves one page, one call at a time: the typed text goes in
 // here, the fields come out there, and stay until the next call.
@@ -71,11 +74,17 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* ComputePageDose(int medicine_index, st
     std::string_view typed(input);
     const std::string weight_text = PageWeightText(std::string(typed.substr(0, typed_size)));
     const std::string_view separator = typed.substr(typed_size);
-    const dose::DoseResult result = dose::ComputeDose(
-        dose::kAllMedicines[static_cast<std::size_t>(medicine_index)], weight_text, separator);
-    fields[kDose] = result.text;
-    fields[kWeight] = dose::FormatDose(dose::ReadWeight(weight_text), separator);
-    if (result.message) fields[kMessage] = dose::IntervalMessageText(*result.message);
+    const dose::Weight weight = dose::ReadWeight(weight_text);
+    // Written so that a NaN, were one ever read, asks too.
+    if (!(weight > 0)) {
+      answer[0] = kNoWeight;
+    } else {
+      const dose::DoseResult result = dose::ComputeDose(
+          dose::kAllMedicines[static_cast<std::size_t>(medicine_index)], weight_text, separator);
+      fields[kDose] = result.text;
+      fields[kWeight] = dose::FormatDose(weight, separator);
+      if (result.message) fields[kMessage] = dose::IntervalMessageText(*result.message);
+    }
   } catch (const dose::DoseOverflowError& error) {
     fields[kOverflow] = error.what();
   } catch (const std::bad_alloc&) {

@@ -2,7 +2,8 @@
 // Assembles the web edition: the page from its template and texts, with its
 // style, script and pictures inside it, the dose module's wasm, the icons
 // (rendered from assets/icon.svg), the manifest, the service worker with its
-// versioned list of files, and the self-contained dosologia.html. Run by the wasm preset's build (web/CMakeLists.txt).
+// list of files and their hashes, the hosts' rules, and the self-contained
+// dosologia.html. Run by the wasm preset's build (web/CMakeLists.txt).
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { copyFileSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -14,7 +15,7 @@ const args = Object.fromEntries(
     return [key, value.join('=')];
   }),
 );
-for (const key of ['source', 'texts', 'module', 'assets', 'rsvg-convert', 'out']) {
+for (const key of ['source', 'texts', 'module', 'script-module', 'assets', 'rsvg-convert', 'out']) {
   if (!args[key]) throw new Error(`build-site: --${key}= is missing`);
 }
 const source = (name) => readFileSync(join(args.source, name), 'utf8');
@@ -22,6 +23,9 @@ const texts = JSON.parse(readFileSync(args.texts, 'utf8'));
 const out = args.out;
 const moduleJs = readFileSync(args.module, 'utf8');
 const moduleWasm = readFileSync(args.module.replace(/\.js$/, '.wasm'));
+// The same dose code as plain JavaScript, for a browser that will not run the
+// wasm: its factory, createDoseScriptModule, as a script of its own.
+const scriptModule = `${readFileSync(args['script-module'], 'utf8').trim()}\n`;
 
 // The icon's own tile colour.
 const themeColour = '#1e8e7d';
@@ -89,7 +93,7 @@ function medicineButtons() {
     .map((medicine, index) => {
       const face = medicine.face === 'script' ? ' data-face="script"' : '';
       return (
-        `    <li><button type="button" class="medicine" data-medicine="${index}" aria-pressed="false"${face}>` +
+        `    <li><button type="button" class="medicine" data-medicine="${index}" data-id="${escapeHtml(medicine.id)}" aria-pressed="false"${face}>` +
         inlinePicture(medicine.picture, 'class="picture" aria-hidden="true" focusable="false"') +
         `<span>${escapeHtml(medicine.name)}</span></button></li>`
       );
@@ -97,7 +101,8 @@ function medicineButtons() {
     .join('\n');
 }
 
-const sha256 = (content) => `'sha256-${createHash('sha256').update(content).digest('base64')}'`;
+const integrity = (content) => `sha256-${createHash('sha256').update(content).digest('base64')}`;
+const sha256 = (content) => `'${integrity(content)}'`;
 const inlineScript = (code) => {
   if (/<\/script/i.test(code)) throw new Error('build-site: an inline script would end early');
   return `<script>${code}</script>`;
@@ -119,7 +124,7 @@ function page(raw) {
 // this script writes is removed from it (an earlier build's module
 // included), never the folder, and never anything else it holds.
 const ownFile = (name) =>
-  /^(index\.html|dosologia\.html|sw\.js|manifest\.webmanifest|\.htaccess|(icon-.*|apple-touch-icon)\.png|dose(\.[0-9a-f]{16})?\.wasm)$/.test(name);
+  /^(index\.html|dosologia\.html|sw\.js|manifest\.webmanifest|\.htaccess|_headers|(icon-.*|apple-touch-icon)\.png|dose(\.[0-9a-f]{16})?\.(wasm|js))$/.test(name);
 if (existsSync(out)) {
   for (const name of readdirSync(out).filter(ownFile)) rmSync(join(out, name));
 }
@@ -143,23 +148,18 @@ render(maskableSvg, 512, 'icon-maskable-512.png');
 // with black: the full tile, opaque.
 render(maskableSvg, 180, 'apple-touch-icon.png');
 
-// The dose module's name carries a hash of its content: a page and a module
+// The dose module's names carry a hash of their content: a page and a module
 // of two different builds can never meet, whatever a cache between holds.
-const wasmName = `dose.${createHash('sha256').update(moduleWasm).digest('hex').slice(0, 16)}.wasm`;
+const hashedName = (content, extension) => `dose.${createHash('sha256').update(content).digest('hex').slice(0, 16)}.${extension}`;
+const wasmName = hashedName(moduleWasm, 'wasm');
+const script = { file: hashedName(scriptModule, 'js'), integrity: integrity(scriptModule) };
 
 // The site: one request for the page, with its style and script inside,
 // so that nothing stands between it and its first paint; the wasm is fetched
-// and compiled while the rest is read. A host that sends the wasm with
-// another type than application/wasm fails the streaming compile, and
-// Safari before 15 has none: the downloaded bytes compile all the same.
+// and compiled while the rest is read.
 const siteScript = pageScript(`{
-  loadWasm: () => {
-    const fromBytes = () =>
-      fetch('${wasmName}')
-        .then((response) => (response.ok ? response.arrayBuffer() : Promise.reject(new Error(response.statusText))))
-        .then((bytes) => WebAssembly.compile(bytes));
-    return WebAssembly.compileStreaming ? WebAssembly.compileStreaming(fetch('${wasmName}')).catch(fromBytes) : fromBytes();
-  },
+  loadWasm: () => fetchWasm('${wasmName}'),
+  loadScript: () => fetchScript(${JSON.stringify(script)}),
 }`);
 // The app's name and colours on an iPhone's home screen, as the manifest
 // gives them to Android.
@@ -175,10 +175,11 @@ const siteHead = [
   `<style>${style}</style>`,
 ].join('\n');
 const siteCsp =
-  `default-src 'self'; script-src ${sha256(siteScript)} 'wasm-unsafe-eval'; style-src ${sha256(style)}; ` +
+  `default-src 'self'; script-src ${sha256(siteScript)} 'self' 'wasm-unsafe-eval'; style-src ${sha256(style)}; ` +
   "img-src 'self'; worker-src 'self'; object-src 'none'; base-uri 'none'; form-action 'none'";
 write('index.html', page({ csp: siteCsp, head: siteHead }));
 write(wasmName, moduleWasm);
+write(script.file, scriptModule);
 write(
   'manifest.webmanifest',
   `${JSON.stringify(
@@ -204,27 +205,37 @@ write(
   )}\n`,
 );
 
-// The service worker keeps every file but itself and the single file; its
-// version is a hash of them, so that any change replaces the cache.
+// The service worker keeps every file but itself, the single file and the
+// script form, which it keeps only once a page has needed it. It installs a
+// version only if every file is that version's, checked by its hash: a host
+// caught half way through an upload leaves the installed version working.
+// Its version is a hash of them all, so that any change replaces the cache.
 const cached = [
   'index.html', wasmName,
   'manifest.webmanifest', 'icon-192.png', 'icon-512.png', 'icon-maskable-512.png', 'apple-touch-icon.png',
 ];
+const fileIntegrity = (file) => integrity(readFileSync(join(out, file)));
+const precached = [['./', fileIntegrity('index.html')], ...cached.map((file) => [file, fileIntegrity(file)])];
 const version = createHash('sha256');
-for (const file of cached) version.update(file).update(readFileSync(join(out, file)));
+for (const [file, hash] of [...precached, [script.file, script.integrity]]) version.update(file).update(hash);
 write(
   'sw.js',
   source('sw.js')
     .replace('{{version}}', version.digest('hex').slice(0, 16))
-    .replace('{{files}}', JSON.stringify(['./', ...cached])),
+    .replace('{{files}}', JSON.stringify(precached))
+    .replace('{{onDemand}}', JSON.stringify([[script.file, script.integrity]])),
 );
 
-// What Apache sends with the site, for hosts where a .htaccess is the only
-// lever (docs/hosting.md).
+// What Apache, and hosts that read a _headers file (Netlify, Cloudflare
+// Pages), send with the site (docs/hosting.md).
 copyFileSync(join(args.source, 'hosting', 'htaccess'), join(out, '.htaccess'));
+copyFileSync(join(args.source, 'hosting', '_headers'), join(out, '_headers'));
 
 // dosologia.html: one file that works when opened from a disk, with the
 // wasm inside as base64, and no service worker.
+// The script form is left out: it would double the file's size for the few
+// browsers that run no wasm, which the page tells to use another browser or
+// the desktop program.
 const singleScript = pageScript(
   `{ loadWasm: () => WebAssembly.compile(Uint8Array.from(atob('${moduleWasm.toString('base64')}'), (c) => c.charCodeAt(0))), serviceWorker: false }`,
 );
@@ -242,4 +253,4 @@ write(
   page({ csp: singleCsp, head: singleHead }),
 );
 
-console.log(`build-site: ${out} (${cached.length} files cached, dosologia.html ${readFileSync(join(out, 'dosologia.html')).length} bytes)`);
+console.log(`build-site: ${out} (${precached.length} files cached, dosologia.html ${readFileSync(join(out, 'dosologia.html')).length} bytes)`);

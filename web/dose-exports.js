@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Appended inside Emscripten's module factory (--post-js), where the exports
 // of web/binding.cpp and the memory are in scope: the page's one call, which
-// gives { dose, weight, message, overflow } as the C++ code wrote them. When
-// the memory cannot hold the typed text it throws an error whose `reason` is
-// 'outOfMemory', and the module goes on working.
+// gives { dose, weight, message, overflow } as the C++ code wrote them, or
+// { noWeight: true } for a weight read as 0 or less. When the memory cannot
+// hold the typed text it throws an error whose `reason` is 'outOfMemory', and
+// the module goes on working. The same in the wasm and the script form.
 var encoder = new TextEncoder();
 var decoder = new TextDecoder();
 var outOfMemory = function () {
@@ -23,6 +24,7 @@ Module['computeDose'] = function (medicine, typed, separator) {
   var answer = _ComputePageDose(medicine, typedBytes.length);
   if (!answer) throw new RangeError('computeDose: unknown medicine ' + medicine);
   var words = new Uint32Array(wasmMemory.buffer, answer, 9);
+  if (words[0] === 2) return { noWeight: true };
   if (words[0] !== 0) throw outOfMemory();
   var field = function (i) {
     return decoder.decode(new Uint8Array(wasmMemory.buffer, words[1 + 2 * i], words[2 + 2 * i]));

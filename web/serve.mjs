@@ -22,7 +22,14 @@ const types = {
 // Answers from the folder that `rootOf()` names at each request.
 export const siteHandler = (rootOf) => (request, response) => {
   const root = rootOf();
-  const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+  let path;
+  try {
+    path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+  } catch {
+    // A stray "%": no file has such a name, and the server goes on serving.
+    response.writeHead(400, { 'Content-Type': 'text/plain; charset=utf-8' }).end('bad request\n');
+    return;
+  }
   const file = join(root, normalize(path.endsWith('/') ? `${path}index.html` : path));
   let size = -1;
   try {

@@ -1,21 +1,36 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps every file of the site from the first visit on, so that the page
 // opens at once and calculates without a network. web/build-site.mjs writes
-// the list and its version; a new version replaces the old cache whole and
-// takes over the open pages at once (web/app.js shows it). The browser looks
-// for a new version of this file at each launch, and the page asks each time
-// it is shown.
+// the list with each file's hash, and its version; a new version replaces the
+// old cache whole and takes over the open pages at once (web/app.js shows
+// it). The browser looks for a new version of this file at each launch, and
+// the page asks each time it is shown.
 const VERSION = '{{version}}';
+// [address, integrity]: what is kept at install.
 const FILES = {{files}};
+// [address, integrity]: what is kept once a page has needed it (the dose
+// code as plain JavaScript, for a browser that will not run the wasm).
+const ON_DEMAND = {{onDemand}};
 const CACHE = `dosologia-${VERSION}`;
 
+// A version is installed only when every file is that version's: a host
+// caught half way through an upload, or a cache on the way that still holds
+// an old page, fails the install, so that the installed version goes on
+// working and the next check tries again. The files are fetched from the
+// host itself, all of them before any is kept.
 self.addEventListener('install', (event) => {
   event.waitUntil(
-    // From the host itself: a cache on the way must not give a new worker
-    // an old page.
-    caches
-      .open(CACHE)
-      .then((cache) => cache.addAll(FILES.map((file) => new Request(file, { cache: 'reload' }))))
+    Promise.all(
+      FILES.map(([file, integrity]) =>
+        fetch(new Request(file, { cache: 'reload', integrity })).then((response) => {
+          if (!response.ok) throw new Error(`${file}: ${response.status}`);
+          return [file, response];
+        }),
+      ),
+    )
+      .then((responses) =>
+        caches.open(CACHE).then((cache) => Promise.all(responses.map(([file, response]) => cache.put(file, response)))),
+      )
       .then(() => self.skipWaiting()),
   );
 });
@@ -29,13 +44,27 @@ self.addEventListener('activate', (event) => {
   );
 });
 
+const onDemand = new Map(ON_DEMAND.map(([file, integrity]) => [new URL(file, self.registration.scope).href, integrity]));
+
+// A file kept on demand is fetched against its hash, and kept only whole.
+function fetchAndKeep(event, cache) {
+  const url = new URL(event.request.url);
+  const integrity = onDemand.get(url.origin + url.pathname);
+  if (!integrity) return fetch(event.request);
+  return fetch(new Request(url.href, { integrity })).then((response) => {
+    if (response.ok) event.waitUntil(cache.put(url.href, response.clone()));
+    return response;
+  });
+}
+
 self.addEventListener('fetch', (event) => {
   if (event.request.method !== 'GET') return;
   // The views are fragments of one page: any address of it is index.html.
   event.respondWith(
     caches
       .open(CACHE)
-      .then((cache) => cache.match(event.request, { ignoreSearch: true }))
-      .then((cached) => cached ?? fetch(event.request)),
+      .then((cache) =>
+        cache.match(event.request, { ignoreSearch: true }).then((cached) => cached ?? fetchAndKeep(event, cache)),
+      ),
   );
 });

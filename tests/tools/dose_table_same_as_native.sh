@@ -3,11 +3,14 @@
 # The WebAssembly dose-table against the native one, on the reference weights
 # and on about 60,000 typed weights (every 0.01 kg up to 150, then random texts
 # from a fixed seed), with both separators: the output must be the same bytes.
+# Each page module given after them (the wasm one and its plain JavaScript
+# form) is checked on the same weights by tests/web/page_dose_table.mjs.
 set -euo pipefail
 native=$1
 emulator=$2
 wasm=$3
 reference_weights=$4
+page_modules=("${@:5}")
 seed=${DOSE_TABLE_SEED:-20261214}
 
 if [[ ! -x $native ]]; then
@@ -46,4 +49,7 @@ for separator in . ,; do
 done
 lines=$(wc -l <"$weights")
 echo "compared $lines typed weights × 6 medicines × 2 separators (seed $seed)"
+for module in "${page_modules[@]}"; do
+  node "$(dirname "$0")/../web/page_dose_table.mjs" "$native" "$weights" "$module" || { echo "(seed $seed)"; status=1; }
+done
 exit $status

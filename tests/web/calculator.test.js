@@ -3,7 +3,7 @@
 // comma, the separator of the browser's language, what the result names,
 // the chosen medicine, overflow, Ξανά, an edited weight, what screen readers
 // hear, and a dose that stays whole on one line.
-import { desktopWeights, languages, overflowSentence, overflowWeight, waitAfter, weights } from './cases.js';
+import { desktopWeights, givesDose, languages, overflowSentence, overflowWeight, waitAfter, weights } from './cases.js';
 import { expect, nativeDoseTable, openCalculator, press, test } from './fixtures.js';
 import { texts } from './support.js';
 
@@ -31,13 +31,22 @@ for (const [language, separator] of languages) {
         for (const [medicine, dose] of doses.entries()) {
           await press(medicines.nth(medicine), testInfo);
           const what = `${typed} kg, medicine ${medicine}`;
+          expect(await pressedMedicines(page), what).toEqual([medicine]);
+          await expect(page.locator('#dose-medicine'), what).toHaveText(medicineNames[medicine]);
+          if (!givesDose(read, separator)) {
+            // No dose and no wait: the sentence asking for the weight, said too.
+            await expect(page.locator('#problem'), what).toHaveText(texts.page.noWeight);
+            await expect(page.locator('#announcement'), what).toHaveText(`${medicineNames[medicine]}: ${texts.page.noWeight}`);
+            for (const id of ['#dose', '#weight-read']) await expect(page.locator(id), what).toBeHidden();
+            await expect(page.locator('#message'), what).toBeEmpty();
+            continue;
+          }
+          await expect(page.locator('#problem'), what).toBeHidden();
           await expect(page.locator('#dose'), what).toHaveText(dose);
           await expect(page.locator('#unit'), what).toHaveText('ml');
-          await expect(page.locator('#dose-medicine'), what).toHaveText(medicineNames[medicine]);
           await expect(page.locator('#weight-read'), what).toHaveText(`για ${read} κιλά`);
           await expect(page.locator('#message'), what).toContainText(waitAfter[medicine]);
           if (!waitAfter[medicine]) await expect(page.locator('#message'), what).toBeEmpty();
-          expect(await pressedMedicines(page), what).toEqual([medicine]);
         }
       }
     });
@@ -172,12 +181,13 @@ test('the chosen medicine stays marked, in forced colours too', async ({ page },
   }
 });
 
-// Weights whose dose and weight read are the longest the result can hold,
-// 13 characters each, and the medicine that gives them.
+// Weights whose dose and weight read are the longest the result can show,
+// 12 characters each, and the medicine that gives them (a negative weight,
+// one character longer, gives no dose).
 const longest = [
-  ['-16777216', 0],
-  ['-1e-40', 0],
-  ['-33554431', 1],
+  ['16777215', 0],
+  ['1e-40', 0],
+  ['33554431', 1],
 ];
 
 test('the dose and the weight read each stay whole on one line, at 100 % and 200 % text', async ({ page }, testInfo) => {
@@ -190,7 +200,7 @@ test('the dose and the weight read each stay whole on one line, at 100 % and 200
     for (const [row, [typed, medicine]] of longest.entries()) {
       const [weight, ...doses] = expected[row];
       const dose = doses[medicine];
-      expect(`${dose}|${weight}`).toMatch(/^.{13}\|.{13}$/);
+      expect(`${dose}|${weight}`).toMatch(/^.{12}\|.{12}$/);
       const what = `${typed} kg, medicine ${medicine}, text at ${textSize}`;
       await page.locator('#weight').fill(typed);
       await press(page.locator(`[data-medicine="${medicine}"]`), testInfo);

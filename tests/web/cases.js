@@ -9,8 +9,13 @@ import { root } from './support.js';
 
 // Typed as a parent might; on the page a comma is a decimal point too, so the
 // desktop reads the same weight with a point.
-export const weights = ['10', '12,5', '7.3kg', '0', '3,25', ' 25.75 ', '1e1', 'abc', '-4', '0,015', '100000000', '2,5,7'];
+export const weights = ['10', '12,5', '7.3kg', '0', '3,25', ' 25.75 ', '1e1', 'abc', '', '-4', '0,015', '100000000', '2,5,7'];
 export const desktopWeights = weights.map((typed) => typed.replaceAll(',', '.'));
+
+// Whether the page gives a dose for a weight the desktop reads as `read`
+// (written with `separator`): a weight of 0 or less (an empty box, letters, a
+// minus sign) gives none, and a sentence asking for the child's weight.
+export const givesDose = (read, separator) => Number(read.replace(separator, '.')) > 0;
 
 // The browser languages the page is checked in, with the decimal separator
 // each writes doses with.

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Never silent, never stale: what the page says when it cannot give a dose
-// (no WebAssembly, no script, a module that does not load, memory that runs
-// out, an exception in a call), that it goes on working afterwards, and that
-// a paste of any length gives the dose for exactly what is in the box.
-import { nativeDoseTable } from './cases.js';
+// Never silent, never stale: the dose where the wasm cannot run, what the
+// page says when it cannot give one (no script, a module that does not load
+// or is never made, memory that runs out, an exception in a call), that it
+// goes on working afterwards, and that a paste of any length gives the dose
+// for exactly what is in the box.
+import { join } from 'node:path';
+
+import { givesDose, nativeDoseTable } from './cases.js';
 import { expect, openCalculator, press, test } from './fixtures.js';
-import { texts } from './support.js';
+import { siteDir, texts } from './support.js';
 
 test.skip(({ viewport }) => viewport.width !== 390, 'the page itself: the phone profile is enough');
 
@@ -40,6 +43,111 @@ async function expectProblem(page, sentence, medicine = 'DEPON') {
   await expect(page.locator('#message')).toBeEmpty();
 }
 
+// Makes the module fail to start until `globalThis.failStart` is set to
+// false: `making` is what the browser's instantiation does meanwhile.
+const failToStart = (making) =>
+  `(() => {
+    globalThis.failStart = true;
+    const { Instance, instantiate } = WebAssembly;
+    WebAssembly.Instance = function (...args) {
+      if (globalThis.failStart) throw new RangeError('WebAssembly.Instance(): Out of memory');
+      return new Instance(...args);
+    };
+    WebAssembly.instantiate = function (...args) {
+      return globalThis.failStart ? (${making})() : instantiate.apply(this, args);
+    };
+  })();`;
+
+test.describe('a module that cannot be made', () => {
+  const cases = [
+    // A phone short of memory.
+    ['refused', () => Promise.reject(new RangeError('WebAssembly.instantiate(): Out of memory')), async () => {}],
+    // A browser that never answers: said once the time limit has passed.
+    ['never made', () => new Promise(() => {}), (page) => page.clock.runFor(16_000)],
+  ];
+  for (const [name, making, waitForIt] of cases) {
+    test(`${name}: said at once and at a tap, and the next tap starts again`, async ({ page }, testInfo) => {
+      await page.clock.install();
+      await page.addInitScript(failToStart(making));
+      await openCalculator(page, testInfo);
+      await page.locator('#weight').fill('10');
+      await press(page.locator('[data-medicine="0"]'), testInfo);
+      await waitForIt(page);
+      await expect(page.locator('#page-problem')).toHaveText(texts.page.notStarted);
+      await expectProblem(page, texts.page.notStarted);
+      await page.evaluate(() => {
+        globalThis.failStart = false;
+      });
+      await expectWorking(page, testInfo);
+      await expect(page.locator('#page-problem')).toBeHidden();
+    });
+  }
+});
+
+// Where the wasm cannot run, the page fetches the same C++ as plain
+// JavaScript: the parent gets the same dose and no sentence.
+test.describe('where the wasm cannot run, the dose comes from its JavaScript form', () => {
+  const cases = [
+    // As iOS's Lockdown Mode and some managed browsers leave a page.
+    { name: 'without WebAssembly', init: () => delete globalThis.WebAssembly },
+    // As Safari before 16, which does not know 'wasm-unsafe-eval', treats the page's policy.
+    {
+      name: 'where the policy refuses to compile it',
+      host: { 'content-security-policy': "script-src 'self' 'unsafe-inline'" },
+      errors: [/Refused to compile or instantiate WebAssembly/],
+    },
+    {
+      name: 'where the engine refuses to compile it',
+      init: () => {
+        const refuse = () => Promise.reject(new WebAssembly.CompileError('WebAssembly.compile(): refused'));
+        WebAssembly.compile = refuse;
+        WebAssembly.compileStreaming = refuse;
+      },
+    },
+  ];
+  for (const { name, init, host, errors = [] } of cases) {
+    test.describe(name, () => {
+      test.use({ expectedErrors: errors });
+
+      test('the dose, offline too once the page has been opened', async ({ page, context }, testInfo) => {
+        if (init) await page.addInitScript(init);
+        const scripts = [];
+        page.on('request', (request) => /\/dose\.[0-9a-f]{16}\.js$/.test(request.url()) && scripts.push(request.url()));
+        if (host) {
+          await context.route(/\/(#.*)?$/, async (route) => {
+            const response = await route.fetch();
+            await route.fulfill({ response, headers: { ...response.headers(), ...host } });
+          });
+        }
+        await openCalculator(page, testInfo);
+        await expectWorking(page, testInfo);
+        await expect(page.locator('#page-problem')).toBeHidden();
+        expect(scripts.length, 'the script form fetched').toBeGreaterThan(0);
+        // Kept by the service worker once it controls the page.
+        await page.waitForFunction(async () => {
+          const names = await Promise.all((await caches.keys()).map(async (key) => (await caches.open(key)).keys()));
+          return names.flat().some((request) => /\/dose\.[0-9a-f]{16}\.js$/.test(request.url));
+        });
+        await context.setOffline(true);
+        try {
+          await openCalculator(page, testInfo);
+          await expectWorking(page, testInfo);
+        } finally {
+          await context.setOffline(false);
+        }
+      });
+    });
+  }
+
+  test('a page that was never given the wasm does not fetch the script form', async ({ page }, testInfo) => {
+    const scripts = [];
+    page.on('request', (request) => /\/dose\.[0-9a-f]{16}\.js$/.test(request.url()) && scripts.push(request.url()));
+    await openCalculator(page, testInfo);
+    await expectWorking(page, testInfo);
+    expect(scripts).toEqual([]);
+  });
+});
+
 test('a paste of 8 MB gives the dose for the whole text in the box', async ({ page }, testInfo) => {
   // The browser lays out 8 MB in the box at each paste: seconds each.
   test.setTimeout(180_000);
@@ -51,8 +159,13 @@ test('a paste of 8 MB gives the dose for the whole text in the box', async ({ pa
     await paste(page, recipe);
     await press(page.locator('[data-medicine="1"]'), testInfo);
     const what = JSON.stringify(recipe);
-    await expect(page.locator('#dose'), what).toHaveText(panadol);
-    await expect(page.locator('#weight-read'), what).toHaveText(`για ${read} κιλά`);
+    if (givesDose(read, ',')) {
+      await expect(page.locator('#dose'), what).toHaveText(panadol);
+      await expect(page.locator('#weight-read'), what).toHaveText(`για ${read} κιλά`);
+    } else {
+      // 0,000…01 reads as 0: the sentence asking for the weight.
+      await expectProblem(page, texts.page.noWeight, 'Panadol');
+    }
   }
   await expectWorking(page, testInfo);
 });
@@ -145,12 +258,12 @@ test('a browser that will not make the module at once on its main thread still g
   await expect(page.locator('#page-problem')).toBeHidden();
 });
 
-test('without WebAssembly the page says so, at load and at a tap, and names what to try', async ({ page }, testInfo) => {
-  // As iOS's Lockdown Mode and some managed browsers leave a page.
+test('a saved single file without WebAssembly says so, at load and at a tap, and names what to try', async ({ page }, testInfo) => {
+  // The single file carries no script form.
   await page.addInitScript(() => {
     delete globalThis.WebAssembly;
   });
-  await page.goto('./');
+  await page.goto(`file://${join(siteDir, 'dosologia.html')}`);
   const sentence = texts.page.noWebAssembly;
   expect(sentence).toMatch(/άλλο πρόγραμμα περιήγησης/);
   expect(sentence).toMatch(/εφαρμογή για υπολογιστή/);

@@ -2,7 +2,7 @@
 // What the browser tests, the screenshots and the benchmark share.
 import { execFileSync } from 'node:child_process';
 import { createServer } from 'node:http';
-import { readFileSync, writeFileSync } from 'node:fs';
+import { copyFileSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { basename, dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -28,16 +28,35 @@ export const chromiumLaunchOptions = {
 // The page's texts as the build made them (texts/texts.json.in with the makers).
 export const texts = JSON.parse(readFileSync(join(root, 'build', 'wasm', 'generated', 'texts', 'texts.json'), 'utf8'));
 
+const builtModules = join(root, 'build', 'wasm', 'web');
+
+// A copy of the page's dose module whose wasm differs from the built one by a
+// custom section holding `mark`, as the next release's module would, with the
+// same doses: its name, a hash of its content, differs too.
+function markedModule(dir, mark) {
+  mkdirSync(dir, { recursive: true });
+  copyFileSync(join(builtModules, 'dose_web.js'), join(dir, 'dose_web.js'));
+  const name = Buffer.from('dosologia-test');
+  const payload = Buffer.concat([Buffer.from([name.length]), name, Buffer.from(mark)]);
+  if (payload.length > 127) throw new Error('markedModule: a mark that short fits one byte of length');
+  const section = Buffer.concat([Buffer.from([0, payload.length]), payload]);
+  writeFileSync(join(dir, 'dose_web.wasm'), Buffer.concat([readFileSync(join(builtModules, 'dose_web.wasm')), section]));
+  return join(dir, 'dose_web.js');
+}
+
 // Builds the site again into `out`, as web/build-site.mjs builds it, with the
-// texts changed by `change` (the next version, say).
-export function buildSite(out, change = (built) => built) {
+// texts changed by `change` (the next version, say), and a dose module of its
+// own where `moduleMark` names one.
+export function buildSite(out, change = (built) => built, { moduleMark } = {}) {
   const textsFile = join(out, '..', `${basename(out)}-texts.json`);
   writeFileSync(textsFile, JSON.stringify(change(texts)));
+  const module = moduleMark ? markedModule(`${out}-module`, moduleMark) : join(builtModules, 'dose_web.js');
   execFileSync(process.execPath, [
     join(root, 'web', 'build-site.mjs'),
     `--source=${join(root, 'web')}`,
     `--texts=${textsFile}`,
-    `--module=${join(root, 'build', 'wasm', 'web', 'dose_web.js')}`,
+    `--module=${module}`,
+    `--script-module=${join(builtModules, 'dose_web_script.js')}`,
     `--assets=${join(root, 'assets')}`,
     '--rsvg-convert=rsvg-convert',
     `--out=${out}`,
