@@ -15,43 +15,68 @@ const pressedMedicines = (page) =>
     buttons.filter((button) => button.getAttribute('aria-pressed') === 'true').map((button) => Number(button.dataset.medicine)),
   );
 
-for (const [language, separator] of languages) {
-  test.describe(`in ${language}`, () => {
-    test.use({ locale: language });
+// The page as most browsers run it, and without WebAssembly (iOS's Lockdown
+// Mode), where the same C++ runs as plain JavaScript: on the phone profile,
+// where such browsers are.
+const engines = [
+  { name: '', phoneOnly: false },
+  { name: ' without WebAssembly', phoneOnly: true, init: () => delete globalThis.WebAssembly },
+];
 
-    test('every medicine gives the desktop dose for each typed weight, and names what it computed', async ({ page }, testInfo) => {
-      const expected = nativeDoseTable(desktopWeights, separator);
-      await openCalculator(page, testInfo);
-      await expect(page.locator('#weight')).toBeFocused();
-      const medicines = page.locator('[data-medicine]');
-      await expect(medicines).toHaveCount(texts.medicines.length);
-      for (const [row, typed] of weights.entries()) {
-        const [read, ...doses] = expected[row];
-        await page.locator('#weight').fill(typed);
-        for (const [medicine, dose] of doses.entries()) {
-          await press(medicines.nth(medicine), testInfo);
-          const what = `${typed} kg, medicine ${medicine}`;
-          expect(await pressedMedicines(page), what).toEqual([medicine]);
-          await expect(page.locator('#dose-medicine'), what).toHaveText(medicineNames[medicine]);
-          if (!givesDose(read, separator)) {
-            // No dose and no wait: the sentence asking for the weight, said too.
-            await expect(page.locator('#problem'), what).toHaveText(texts.page.noWeight);
-            await expect(page.locator('#announcement'), what).toHaveText(`${medicineNames[medicine]}: ${texts.page.noWeight}`);
-            for (const id of ['#dose', '#weight-read']) await expect(page.locator(id), what).toBeHidden();
-            await expect(page.locator('#message'), what).toBeEmpty();
-            continue;
+for (const [language, separator] of languages) {
+  for (const engine of engines) {
+    test.describe(`in ${language}${engine.name}`, () => {
+      test.use({ locale: language });
+      if (engine.phoneOnly) test.skip(({ viewport }) => viewport.width !== 390, 'the phone profile is enough');
+
+      test('every medicine gives the desktop dose for each typed weight, and names what it computed', async ({ page }, testInfo) => {
+        const expected = nativeDoseTable(desktopWeights, separator);
+        if (engine.init) await page.addInitScript(engine.init);
+        await openCalculator(page, testInfo);
+        await expect(page.locator('#weight')).toBeFocused();
+        const medicines = page.locator('[data-medicine]');
+        await expect(medicines).toHaveCount(texts.medicines.length);
+        for (const [row, typed] of weights.entries()) {
+          const [read, ...doses] = expected[row];
+          await page.locator('#weight').fill(typed);
+          for (const [medicine, dose] of doses.entries()) {
+            await press(medicines.nth(medicine), testInfo);
+            const what = `${typed} kg, medicine ${medicine}`;
+            expect(await pressedMedicines(page), what).toEqual([medicine]);
+            await expect(page.locator('#dose-medicine'), what).toHaveText(medicineNames[medicine]);
+            if (!givesDose(read, separator)) {
+              // No dose and no wait: the sentence asking for the weight, said too.
+              await expect(page.locator('#problem'), what).toHaveText(texts.page.noWeight);
+              await expect(page.locator('#announcement'), what).toHaveText(`${medicineNames[medicine]}: ${texts.page.noWeight}`);
+              for (const id of ['#dose', '#weight-read']) await expect(page.locator(id), what).toBeHidden();
+              await expect(page.locator('#message'), what).toBeEmpty();
+              continue;
+            }
+            await expect(page.locator('#problem'), what).toBeHidden();
+            await expect(page.locator('#dose'), what).toHaveText(dose);
+            await expect(page.locator('#unit'), what).toHaveText('ml');
+            await expect(page.locator('#weight-read'), what).toHaveText(`για ${read} κιλά`);
+            await expect(page.locator('#message'), what).toContainText(waitAfter[medicine]);
+            if (!waitAfter[medicine]) await expect(page.locator('#message'), what).toBeEmpty();
           }
-          await expect(page.locator('#problem'), what).toBeHidden();
-          await expect(page.locator('#dose'), what).toHaveText(dose);
-          await expect(page.locator('#unit'), what).toHaveText('ml');
-          await expect(page.locator('#weight-read'), what).toHaveText(`για ${read} κιλά`);
-          await expect(page.locator('#message'), what).toContainText(waitAfter[medicine]);
-          if (!waitAfter[medicine]) await expect(page.locator('#message'), what).toBeEmpty();
         }
-      }
+        await expect(page.locator('#page-problem')).toBeHidden();
+      });
     });
-  });
+  }
 }
+
+test('a tap on a medicine takes the focus out of the weight box, so that the keyboard closes', async ({ page }, testInfo) => {
+  await openCalculator(page, testInfo);
+  await expect(page.locator('#weight')).toHaveAttribute('enterkeyhint', 'done');
+  await page.locator('#weight').fill('10');
+  await expect(page.locator('#weight')).toBeFocused();
+  // As Safari taps: the button itself takes no focus.
+  await page.locator('[data-medicine="0"]').evaluate((button) => button.click());
+  await expect(page.locator('#dose')).toHaveText('6,25');
+  await expect(page.locator('#weight')).not.toBeFocused();
+  await expect(page.locator('[data-medicine="0"]')).toBeFocused();
+});
 
 test('12,5 reads as 12.5, and the live region names the medicine, the dose and the weight, and the wait when it is new', async ({ page }, testInfo) => {
   await openCalculator(page, testInfo);

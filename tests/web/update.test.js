@@ -2,7 +2,7 @@
 // Which version a parent holds, how a corrected one reaches them, and the
 // phone's home screen: the site is built a second time with the next patch
 // version, and served in place of the first at the same address.
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { copyFileSync, cpSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
@@ -61,13 +61,22 @@ test.describe('a corrected version', () => {
 
   let work;
   let nextSite;
+  let halfUploaded;
   let host;
 
   test.beforeAll(async ({}, testInfo) => {
     if (testInfo.project.use.viewport.width !== 390) return;
     work = mkdtempSync(join(tmpdir(), 'dosologia-update-'));
-    // The same build, but for the version: as the makers' next patch.
-    nextSite = buildSite(join(work, 'site'), withVersion(nextVersion));
+    // The same build, but for the version and a dose module of its own: as
+    // the makers' next patch.
+    nextSite = buildSite(join(work, 'site'), withVersion(nextVersion), { moduleMark: nextVersion });
+    // The next patch caught half way through its upload: its worker and
+    // module beside this version's page, whose module is already gone.
+    halfUploaded = join(work, 'half');
+    cpSync(siteDir, halfUploaded, { recursive: true });
+    const modules = (folder) => readdirSync(folder).filter((name) => /^dose\.[0-9a-f]{16}\.wasm$/.test(name));
+    for (const name of modules(halfUploaded)) rmSync(join(halfUploaded, name));
+    for (const name of [...modules(nextSite), 'sw.js']) copyFileSync(join(nextSite, name), join(halfUploaded, name));
     host = await serveSwitchableSite(siteDir, Number(new URL(address).port));
   });
 
@@ -109,31 +118,110 @@ test.describe('a corrected version', () => {
     await expectOfflineDose(page, context, testInfo);
   });
 
-  test('waits while a dose is shown, then answers the next tap in the new version', async ({ page, context }, testInfo) => {
-    await openFirstVersion(page, '#calculator');
-    await page.locator('#weight').fill('10');
-    await press(page.locator('[data-medicine="0"]'), testInfo);
-    await expect(page.locator('#dose')).toHaveText('6,25');
+  // The parent comes back to the page: it looks for a newer version, and
+  // gives the new worker's fate: 'activated', or 'redundant' when its
+  // install failed.
+  const checkForUpdate = (page) =>
+    page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      const changed = new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }));
+      await registration.update();
+      const worker = registration.installing ?? registration.waiting;
+      if (!worker) return 'no new worker';
+      await new Promise((resolve) => {
+        const settled = () => ['activated', 'redundant'].includes(worker.state) && resolve();
+        worker.addEventListener('statechange', settled);
+        settled();
+      });
+      if (worker.state === 'activated') await changed;
+      return worker.state;
+    });
+
+  // What the page does while a corrected version waits: nothing it shows or
+  // the parent does is taken away, and the next tap is answered in the new
+  // version, with the old result emptied before the reload.
+  const busy = [
+    {
+      name: 'a dose is shown',
+      start: async (page, testInfo) => {
+        await page.locator('#weight').fill('10');
+        await press(page.locator('[data-medicine="0"]'), testInfo);
+        await expect(page.locator('#dose')).toHaveText('6,25');
+      },
+      kept: async (page) => expect(page.locator('#dose')).toHaveText('6,25'),
+    },
+    {
+      // A reload would close the keyboard and lose the digits being typed.
+      name: 'the parent is in the empty weight box',
+      start: (page) => page.locator('#weight').focus(),
+      kept: async (page) => {
+        await expect(page.locator('#weight')).toBeFocused();
+        await page.locator('#weight').fill('10');
+      },
+    },
+  ];
+  for (const { name, start, kept } of busy) {
+    test(`waits while ${name}, then answers the next tap in the new version`, async ({ page, context }, testInfo) => {
+      await openFirstVersion(page, '#calculator');
+      await start(page, testInfo);
+      host.serve(nextSite);
+      expect(await checkForUpdate(page)).toBe('activated');
+      await expect(page.locator('#credits .version')).toHaveText(versionLabel(projectVersion));
+      expect(await page.evaluate(() => performance.getEntriesByType('navigation')[0].type)).not.toBe('reload');
+      await kept(page);
+      // What the screen held as the page left: nothing of the old version's dose.
+      await page.evaluate(() =>
+        addEventListener('pagehide', () => sessionStorage.setItem('shownAtReload', document.querySelector('#result').innerText.trim())),
+      );
+      const [[, , panadol]] = nativeDoseTable(['10'], ',');
+      await press(page.locator('[data-medicine="1"]'), testInfo);
+      await expect(page.locator('#credits .version')).toHaveText(versionLabel(nextVersion), { timeout: 15_000 });
+      await expect(page.locator('#dose')).toHaveText(panadol);
+      await expect(page.locator('#dose-medicine')).toHaveText('Panadol');
+      await expect(page.locator('#weight')).toHaveValue('10');
+      expect(await page.evaluate(() => sessionStorage.getItem('shownAtReload'))).toBe(texts.calculator.doseHeading);
+      // Nothing typed is left in the page's history.
+      expect(await page.evaluate(() => history.state)).toBeNull();
+      await expectOfflineDose(page, context, testInfo);
+    });
+  }
+
+  // A tap carried over from a version that named its medicine otherwise.
+  for (const [name, medicine] of [
+    ['an id this version does not have', 'Nomedicine'],
+    ['a place in the list, as earlier versions named it', 0],
+  ]) {
+    test(`a carried tap with ${name} keeps only its weight`, async ({ page }) => {
+      host.serve(siteDir);
+      await page.goto(`${address}#calculator`);
+      await page.evaluate((tap) => history.replaceState({ tap }, ''), { medicine, weight: '10' });
+      await page.reload();
+      await expect(page.locator('#weight')).toHaveValue('10');
+      await expect(page.locator('#result')).toHaveText(texts.calculator.doseHeading, { useInnerText: true });
+      await expect(page.locator('[aria-pressed="true"]')).toHaveCount(0);
+      expect(await page.evaluate(() => history.state)).toBeNull();
+    });
+  }
+
+  test('a half-uploaded release is not installed: the page goes on answering, online and offline, and moves once the upload is whole', async ({
+    page,
+    context,
+  }, testInfo) => {
+    await openFirstVersion(page);
+    host.serve(halfUploaded);
+    expect(await checkForUpdate(page)).toBe('redundant');
+    for (const offline of [false, true]) {
+      await context.setOffline(offline);
+      await openCalculator(page, testInfo);
+      await expect(page.locator('#credits .version')).toHaveText(versionLabel(projectVersion));
+      await page.locator('#weight').fill('10');
+      await press(page.locator('[data-medicine="0"]'), testInfo);
+      await expect(page.locator('#dose'), offline ? 'offline' : 'online').toHaveText('6,25');
+    }
+    await context.setOffline(false);
     host.serve(nextSite);
-    // The parent comes back to the page: it looks for a newer version.
-    await page.evaluate(
-      () =>
-        new Promise((resolve) => {
-          navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true });
-          document.dispatchEvent(new Event('visibilitychange'));
-        }),
-    );
-    // The dose on the screen stays until the parent acts.
-    await expect(page.locator('#dose')).toHaveText('6,25');
-    await expect(page.locator('#credits .version')).toHaveText(versionLabel(projectVersion));
-    const [[, , panadol]] = nativeDoseTable(['10'], ',');
-    await press(page.locator('[data-medicine="1"]'), testInfo);
+    await page.goto(address);
     await expect(page.locator('#credits .version')).toHaveText(versionLabel(nextVersion), { timeout: 15_000 });
-    await expect(page.locator('#dose')).toHaveText(panadol);
-    await expect(page.locator('#dose-medicine')).toHaveText('Panadol');
-    await expect(page.locator('#weight')).toHaveValue('10');
-    // Nothing typed is left in the page's history.
-    expect(await page.evaluate(() => history.state)).toBeNull();
     await expectOfflineDose(page, context, testInfo);
   });
 });
