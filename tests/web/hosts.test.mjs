@@ -12,10 +12,12 @@ import { after, before, describe, test } from 'node:test';
 import { chromium } from '@playwright/test';
 
 import { freePort, LogTail, startProcess, stopProcess, waitFor } from './engines/harness.js';
-import { chromiumLaunchOptions, root, siteDir } from './support.js';
+import { chromiumLaunchOptions, root, serveSwitchableSite, siteDir } from './support.js';
 
 const hosting = join(root, 'web', 'hosting');
 const wasm = readdirSync(siteDir).find((name) => /^dose\.[0-9a-f]{16}\.wasm$/.test(name));
+// The dose code as plain JavaScript, for browsers that will not run the wasm.
+const script = readdirSync(siteDir).find((name) => /^dose\.[0-9a-f]{16}\.js$/.test(name));
 const icons = readdirSync(siteDir).filter((name) => name.endsWith('.png'));
 
 // A host whose type list predates wasm and web manifests: the shipped rules,
@@ -38,6 +40,7 @@ const files = [
   { path: '/manifest.webmanifest', type: 'application/manifest+json' },
   ...icons.map((icon) => ({ path: `/${icon}`, type: 'image/png' })),
   { path: `/${wasm}`, type: 'application/wasm', hashed: true },
+  { path: `/${script}`, type: 'text/javascript', hashed: true },
 ];
 
 const fullPolicy = {
@@ -178,8 +181,55 @@ http {
   return runServer({ command: '/usr/sbin/nginx', args: ['-p', dir, '-e', errorLog, '-c', conf, '-g', 'daemon off;'], port, dir, errorLog });
 }
 
-test('the build names the dose module by its content', () => {
+test('the build names the dose module and its script form by their content', () => {
   assert.ok(wasm, `no dose.<16 hex>.wasm in ${siteDir}: ${readdirSync(siteDir).join(' ')}`);
+  assert.ok(script, `no dose.<16 hex>.js in ${siteDir}: ${readdirSync(siteDir).join(' ')}`);
+});
+
+// The headers a rules file names, as { path pattern: { header: value } }:
+// nginx's add_header lines, or a _headers file's blocks.
+function nginxHeaders(text) {
+  return Object.fromEntries([...text.matchAll(/^add_header ([\w-]+) "([^"]*)" always;$/gm)].map(([, name, value]) => [name, value]));
+}
+function headersFile(text) {
+  const rules = {};
+  let path = null;
+  for (const line of text.split('\n')) {
+    if (/^\s*(#|$)/.test(line)) continue;
+    if (!line.startsWith(' ')) rules[(path = line.trim())] = {};
+    else {
+      const [, name, value] = line.trim().match(/^([\w-]+):\s*(.*)$/);
+      rules[path][name] = value;
+    }
+  }
+  return rules;
+}
+
+test('hosts that read _headers (Netlify, Cloudflare Pages) get the same security headers, and the hashed modules their year', () => {
+  const shipped = readFileSync(join(siteDir, '_headers'), 'utf8');
+  assert.equal(shipped, readFileSync(join(hosting, '_headers'), 'utf8'));
+  const rules = headersFile(shipped);
+  const security = nginxHeaders(readFileSync(join(hosting, 'nginx.conf'), 'utf8'));
+  assert.deepEqual(Object.keys(security).sort(), securityHeaders.map((name) => name.replace(/(^|-)\w/g, (c) => c.toUpperCase())).sort());
+  assert.deepEqual(rules, {
+    '/*': security,
+    '/dose.*': { 'Cache-Control': fullPolicy.hashedCache },
+  });
+  for (const name of [wasm, script]) assert.ok(`/${name}`.startsWith('/dose.'), name);
+  assert.ok(!'/dosologia.html'.startsWith('/dose.'));
+});
+
+test('web/serve.mjs answers 400 to a malformed address and goes on serving', async () => {
+  const host = await serveSwitchableSite(siteDir);
+  try {
+    for (const [path, status] of [['/%', 400], ['/%E0%A4%A', 400], ['/', 200], [`/${wasm}`, 200], ['/nothing.html', 404]]) {
+      const response = await fetch(new URL(path, host.url));
+      await response.arrayBuffer();
+      assert.equal(response.status, status, path);
+    }
+  } finally {
+    await host.stop();
+  }
 });
 
 let browser;

@@ -2,7 +2,7 @@
 // What the browser tests, the screenshots and the benchmark share.
 import { execFileSync } from 'node:child_process';
 import { createServer } from 'node:http';
-import { copyFileSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { copyFileSync, cpSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { basename, dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -45,15 +45,22 @@ function markedModule(dir, mark) {
 }
 
 // Builds the site again into `out`, as web/build-site.mjs builds it, with the
-// texts changed by `change` (the next version, say), and a dose module of its
-// own where `moduleMark` names one.
-export function buildSite(out, change = (built) => built, { moduleMark } = {}) {
+// texts changed by `change` (the next version, say), a dose module of its own
+// where `moduleMark` names one, and `pageStart` run first in the page's
+// script where given (as a browser without WebAssembly would start it).
+export function buildSite(out, change = (built) => built, { moduleMark, pageStart } = {}) {
   const textsFile = join(out, '..', `${basename(out)}-texts.json`);
   writeFileSync(textsFile, JSON.stringify(change(texts)));
   const module = moduleMark ? markedModule(`${out}-module`, moduleMark) : join(builtModules, 'dose_web.js');
+  let source = join(root, 'web');
+  if (pageStart) {
+    source = `${out}-source`;
+    cpSync(join(root, 'web'), source, { recursive: true });
+    writeFileSync(join(source, 'app.js'), `${pageStart}\n${readFileSync(join(root, 'web', 'app.js'), 'utf8')}`);
+  }
   execFileSync(process.execPath, [
     join(root, 'web', 'build-site.mjs'),
-    `--source=${join(root, 'web')}`,
+    `--source=${source}`,
     `--texts=${textsFile}`,
     `--module=${module}`,
     `--script-module=${join(builtModules, 'dose_web_script.js')}`,

@@ -2,7 +2,8 @@
 // A parent's flows through the built site in WebKit and Firefox, each with
 // the browser in Greek and in English, on a phone-sized page: the doses
 // against the desktop's, the comma, overflow and recovery, what screen
-// readers hear, the views and back, offline, the saved single file, and axe.
+// readers hear, the views and back, offline, the saved single file, and axe;
+// no dose for a weight that is not one, and the dose without WebAssembly.
 // Run with `node --test engines/` in tests/web, after scripts/web.sh --build
 // (and the native dose-table of the dev preset).
 import assert from 'node:assert/strict';
@@ -13,7 +14,7 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
-import { desktopWeights, languages, nativeDoseTable, overflowSentence, overflowWeight, waitAfter, weights } from '../cases.js';
+import { desktopWeights, givesDose, languages, nativeDoseTable, overflowSentence, overflowWeight, waitAfter, weights } from '../cases.js';
 import { buildSite, nextVersion, serveSwitchableSite, siteDir, texts, withVersion } from '../support.js';
 import * as firefox from './firefox.js';
 import { startSite, waitFor } from './harness.js';
@@ -81,14 +82,17 @@ const inOrder = (...words) => new RegExp(words.map(escape).join('[^]*'));
 const pressedOnly = (medicine) => medicines.map((_, index) => String(index === medicine)).join();
 const versionLabel = (version) => texts.page.versionLabel.replace('{version}', version);
 
-// The other sites the flows serve: the next patch version of this build, and
-// a copy whose dose module is missing, as a broken host would leave it.
+// The other sites the flows serve: the next patch version of this build, a
+// copy whose dose module is missing, as a broken host would leave it, and
+// this build as a browser without WebAssembly (iOS's Lockdown Mode) runs it.
 let work;
 let nextSite;
 let brokenSite;
+let withoutWasmSite;
 before(() => {
   work = mkdtempSync(join(tmpdir(), 'dosologia-engines-'));
   nextSite = buildSite(join(work, 'next'), withVersion(nextVersion));
+  withoutWasmSite = buildSite(join(work, 'without-wasm'), undefined, { pageStart: 'delete globalThis.WebAssembly;' });
   brokenSite = join(work, 'broken');
   cpSync(siteDir, brokenSite, { recursive: true });
   for (const name of readdirSync(brokenSite).filter((file) => file.endsWith('.wasm'))) rmSync(join(brokenSite, name));
@@ -159,6 +163,22 @@ async function choose(page, medicine, wanted) {
   });
 }
 
+// The sentence asking for the weight, for a weight of 0 or less: no dose,
+// no wait, said to screen readers too.
+async function asksForWeight(page, medicine) {
+  await page.click(`[data-medicine="${medicine}"]`);
+  return until(page, `${medicines[medicine]} asking for the weight`, {
+    medicine: medicines[medicine],
+    pressed: pressedOnly(medicine),
+    problem: texts.page.noWeight,
+    dose: '',
+    unit: '',
+    weightRead: '',
+    message: '',
+    announcement: `${medicines[medicine]}: ${texts.page.noWeight}`,
+  });
+}
+
 async function doseFor(page, typed, medicine, wanted) {
   await page.fill('#weight', typed);
   return choose(page, medicine, wanted);
@@ -217,6 +237,10 @@ for (const engine of [webkit, firefox]) {
           const [read, ...doses] = expected[row];
           await page.fill('#weight', typed);
           for (const [medicine, dose] of doses.entries()) {
+            if (!givesDose(read, separator)) {
+              await asksForWeight(page, medicine);
+              continue;
+            }
             await choose(page, medicine, {
               dose,
               weightRead: `για ${read} κιλά`,
@@ -224,6 +248,41 @@ for (const engine of [webkit, firefox]) {
               message: waitAfter[medicine] ? (shown) => shown.includes(waitAfter[medicine]) : '',
             });
           }
+        }
+      });
+
+      flow('an empty box, letters or a minus sign give no dose and no wait, but ask for the weight', async () => {
+        await openCalculator(page, site.url);
+        await doseFor(page, '10', 0, { dose: `6${separator}25`, message: /4 ώρες/ });
+        for (const typed of ['', 'abc', '-5']) {
+          await page.fill('#weight', typed);
+          await asksForWeight(page, 0);
+        }
+      });
+
+      flow('a tap on a medicine takes the focus out of the weight box, so that the keyboard closes', async () => {
+        await openCalculator(page, site.url);
+        await page.fill('#weight', '10');
+        await until(page, 'the cursor in the weight box', { focused: 'weight' });
+        await choose(page, 0, { dose: `6${separator}25`, focused: (focused) => focused !== 'weight' });
+      });
+
+      flow('without WebAssembly the same C++, as plain JavaScript, gives the desktop doses', async () => {
+        const host = await serveSwitchableSite(withoutWasmSite);
+        try {
+          await page.open(`${host.url}#calculator`);
+          assert.equal(await page.evaluate(() => typeof WebAssembly), 'undefined');
+          // DEPON's 6,25 for 10 kg, and Augmentin's rounding on the double.
+          const expected = nativeDoseTable(['10', '7.3'], separator);
+          for (const [row, typed] of ['10', '7,3kg'].entries()) {
+            const [read, ...doses] = expected[row];
+            await page.fill('#weight', typed);
+            for (const medicine of [0, 3]) {
+              await choose(page, medicine, { dose: doses[medicine], weightRead: `για ${read} κιλά`, pageProblem: '' });
+            }
+          }
+        } finally {
+          await host.stop();
         }
       });
 

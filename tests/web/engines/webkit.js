@@ -145,11 +145,11 @@ export async function launch({ language }) {
     back: () => command('POST', `${session}/back`, {}),
     // The driver's own click: scrolled into view, and refused when something covers it.
     click: async (selector) => command('POST', `${session}/element/${await find(selector)}/click`, {}),
-    // Emptied, then typed key by key.
+    // Emptied, then typed key by key (WebKitWebDriver refuses to type no text).
     fill: async (selector, text) => {
       const id = await find(selector);
       await command('POST', `${session}/element/${id}/clear`, {});
-      await command('POST', `${session}/element/${id}/value`, { text });
+      if (text) await command('POST', `${session}/element/${id}/value`, { text });
     },
     evaluate,
     // The window is sized so that the page inside it, below the toolbar, has this size.
