@@ -205,6 +205,19 @@ function firstVisitSize() {
   return { raw, gzipped };
 }
 
+const browser = await chromium.launch(chromiumLaunchOptions);
+const starts = {
+  floor: () => floorPaint(browser),
+  moduleFloor: () => pageDosePossible(browser, new URL('module.html', floorUrl).href),
+  page: () => pageDosePossible(browser),
+  ...(referenceUrl && { reference: () => pageDosePossible(browser, referenceUrl) }),
+};
+// One unmeasured load of each warms the server and the disk cache.
+for (const start of Object.values(starts)) await start();
+const { floor, moduleFloor, page: possible, reference: referencePossible } = await inTurns(rounds, starts);
+const { page: pageTapTimes, floor: floorTapTimes, reference: referenceTapTimes } = await taps(browser, rounds);
+await browser.close();
+
 const size = firstVisitSize();
 const frame = 1000 / 60;
 const ms = (value) => `${value.toFixed(1)} ms`;
