@@ -179,8 +179,8 @@ async function taps(browser, rounds) {
       },
     };
     if (referenceUrl) contestants.reference = await openCalculator(referenceUrl);
-    const results = await inTurns(rounds, contestants);
-    return Object.fromEntries(Object.entries(results).map(([name, rows]) => [name, rows.flat()]));
+    // Each contestant's taps, one row of six a round.
+    return await inTurns(rounds, contestants);
   } finally {
     for (const context of opened) await context.close();
   }
@@ -215,7 +215,10 @@ const starts = {
 // One unmeasured load of each warms the server and the disk cache.
 for (const start of Object.values(starts)) await start();
 const { floor, moduleFloor, page: possible, reference: referencePossible } = await inTurns(rounds, starts);
-const { page: pageTapTimes, floor: floorTapTimes, reference: referenceTapTimes } = await taps(browser, rounds);
+const tapRounds = await taps(browser, rounds);
+const { page: pageTapTimes, floor: floorTapTimes, reference: referenceTapTimes } = Object.fromEntries(
+  Object.entries(tapRounds).map(([name, rows]) => [name, rows.flat()]),
+);
 await browser.close();
 
 const size = firstVisitSize();
@@ -265,4 +268,7 @@ if (referenceUrl) {
   console.log(`|---|---|---|---|`);
   console.log(`| first dose possible / floor's first contentful paint | ${(r / f).toFixed(2)}× (${rByRound}) | ${(p / f).toFixed(2)}× (${byRound}) | ${roundByRound(possible, referencePossible)} |`);
   console.log(`| a tap's own share (page − floor), median | ${ms(rt - tf)} | ${ms(added)} | ${(added - (rt - tf) >= 0 ? '+' : '') + ms(added - (rt - tf))} |`);
+  // Each round's six taps on either page, under the same load of the machine.
+  const roundMedians = (name) => tapRounds[name].map((row) => median(row.map((tap) => tap.tap)));
+  console.log(`| a tap, touch's end → dose painted, each round's median | ${ms(rt)} | ${ms(t)} | ${roundByRound(roundMedians('page'), roundMedians('reference'))} |`);
 }
