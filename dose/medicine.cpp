@@ -108,6 +108,18 @@ std::string_view IntervalMessageText(IntervalMessage message) {
   throw std::invalid_argument("IntervalMessageText: unknown message");
 }
 
+std::optional<int> WaitHours(Medicine medicine) {
+  const std::optional<IntervalMessage> message = DoseRuleFor(medicine).message;
+  if (!message) return std::nullopt;
+  switch (*message) {
+    case IntervalMessage::FourHours:
+      return 4;
+    case IntervalMessage::TwelveHours:
+      return 12;
+  }
+  throw std::invalid_argument("WaitHours: unknown message");
+}
+
 DoseOverflowError::DoseOverflowError()
     : std::overflow_error(
           "Το βάρος που δώσατε είναι πολύ μεγάλο για να υπολογιστεί δόση. "

@@ -37,6 +37,10 @@ class DoseOverflowError : public std::overflow_error {
   DoseOverflowError();
 };
 
+// The wait before the next dose that the medicine's rule names, in hours;
+// none where the rule names no wait (it leaves the shown message as it is).
+std::optional<int> WaitHours(Medicine medicine);
+
 // Reads the weight text, applies the medicine's rule and writes the dose with
 // the given decimal separator. Throws DoseOverflowError for an infinite weight.
 DoseResult ComputeDose(Medicine medicine, std::string_view weight_text, std::string_view decimal_separator);

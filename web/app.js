@@ -46,6 +46,8 @@ function showView(name, { moveFocus }) {
 
 const medicineButtons = () => document.querySelectorAll('[data-medicine]');
 const medicineName = (medicine) => document.querySelector(`[data-medicine="${medicine}"] span`).textContent;
+// Its active ingredient: two medicines can be the same one.
+const medicineIngredient = (medicine) => document.querySelector(`[data-medicine="${medicine}"]`).dataset.ingredient;
 
 // The chosen medicine's button stays pressed until another is chosen, Ξανά
 // is pressed or the weight changes; null chooses none.
@@ -76,6 +78,7 @@ function setHidden(element, hidden) {
 
 function showResult(result) {
   setText($('dose-medicine'), result.medicine === undefined ? '' : medicineName(result.medicine));
+  setText($('dose-ingredient'), result.medicine === undefined ? '' : medicineIngredient(result.medicine));
   setText($('dose'), result.dose ?? '');
   setHidden($('dose').closest('.fit-line'), result.dose === undefined);
   const weightRead = $('weight-read');
@@ -97,7 +100,7 @@ function announce(spoken) {
 function speak(result, previousMessage) {
   const name = medicineName(result.medicine);
   if (result.problem) return `${name}: ${result.problem}`;
-  let spoken = `${$('dose-heading').textContent} ${name}: ${result.dose} ${$('unit').textContent} ${$('weight-read').textContent}`;
+  let spoken = `${$('dose-heading').textContent} ${name}, ${medicineIngredient(result.medicine)}: ${result.dose} ${$('unit').textContent} ${$('weight-read').textContent}`;
   // As on the desktop, the wait is spoken only when it is new.
   if (result.message && result.message !== previousMessage) spoken += `. ${result.message}`;
   return spoken;

@@ -99,4 +99,11 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* ComputePageDose(int medicine_index, st
   return answer.data();
 }
 
+// The hours medicine `medicine_index` says to wait before its next dose: -1
+// where its rule names no wait, -2 for an unknown medicine.
+EMSCRIPTEN_KEEPALIVE int PageWaitHours(int medicine_index) {
+  if (medicine_index < 0 || static_cast<std::size_t>(medicine_index) >= dose::kAllMedicines.size()) return -2;
+  return dose::WaitHours(dose::kAllMedicines[static_cast<std::size_t>(medicine_index)]).value_or(-1);
+}
+
 }  // extern "C"

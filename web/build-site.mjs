@@ -93,7 +93,7 @@ function medicineButtons() {
     .map((medicine, index) => {
       const face = medicine.face === 'script' ? ' data-face="script"' : '';
       return (
-        `    <li><button type="button" class="medicine" data-medicine="${index}" data-id="${escapeHtml(medicine.id)}" aria-pressed="false"${face}>` +
+        `    <li><button type="button" class="medicine" data-medicine="${index}" data-id="${escapeHtml(medicine.id)}" data-ingredient="${escapeHtml(medicine.ingredient)}" aria-pressed="false"${face}>` +
         inlinePicture(medicine.picture, 'class="picture" aria-hidden="true" focusable="false"') +
         `<span>${escapeHtml(medicine.name)}</span></button></li>`
       );

@@ -31,3 +31,10 @@ Module['computeDose'] = function (medicine, typed, separator) {
   };
   return { dose: field(0), weight: field(1), message: field(2), overflow: field(3) };
 };
+// The hours the medicine's rule says to wait before its next dose, or null
+// where it names none.
+Module['waitHours'] = function (medicine) {
+  var hours = _PageWaitHours(medicine);
+  if (hours === -2) throw new RangeError('waitHours: unknown medicine ' + medicine);
+  return hours < 0 ? null : hours;
+};

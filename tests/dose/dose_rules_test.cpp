@@ -82,6 +82,24 @@ TEST(ComputeDose, MessageActions) {
             "Μην δώσετε την επόμενη δόση αν δεν περάσουν 12 ώρες");
 }
 
+// The hours each rule's message names, as a number for the page's "not
+// before" times: the same hours the message says.
+TEST(WaitHours, AreTheHoursOfEachRulesMessage) {
+  const std::array<std::optional<int>, 6> expected = {4, 4, 4, 12, std::nullopt, 4};
+  ASSERT_EQ(expected.size(), dose::kAllMedicines.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const Medicine medicine = dose::kAllMedicines[i];
+    EXPECT_EQ(dose::WaitHours(medicine), expected[i]) << "medicine " << i;
+    const std::optional<IntervalMessage> message = dose::ComputeDose(medicine, "10", ".").message;
+    ASSERT_EQ(message.has_value(), expected[i].has_value()) << "medicine " << i;
+    if (message) {
+      EXPECT_NE(dose::IntervalMessageText(*message).find(" " + std::to_string(*expected[i]) + " ώρες"),
+                std::string_view::npos)
+          << "medicine " << i;
+    }
+  }
+}
+
 // Ties go to the even neighbour: 2.5, 1.5, 12.5 and 22.5 before rounding.
 TEST(ComputeDose, TiesRoundToEven) {
   EXPECT_EQ(dose::ComputeDose(Medicine::Atarax, "5", ".").dose, 2.0f);

@@ -44,6 +44,7 @@ for (const [language, separator] of languages) {
             const what = `${typed} kg, medicine ${medicine}`;
             expect(await pressedMedicines(page), what).toEqual([medicine]);
             await expect(page.locator('#dose-medicine'), what).toHaveText(medicineNames[medicine]);
+            await expect(page.locator('#dose-ingredient'), what).toHaveText(texts.medicines[medicine].ingredient);
             if (!givesDose(read, separator)) {
               // No dose and no wait: the sentence asking for the weight, said too.
               await expect(page.locator('#problem'), what).toHaveText(texts.page.noWeight);
@@ -84,9 +85,9 @@ test('12,5 reads as 12.5, and the live region names the medicine, the dose and t
   await press(page.locator('[data-medicine="0"]'), testInfo);
   const message = await page.locator('#message').textContent();
   expect(message).toContain('4 ώρες');
-  await expect(page.locator('#announcement')).toHaveText(`Δόση φαρμάκου DEPON: 7,8125 ml για 12,5 κιλά. ${message}`);
+  await expect(page.locator('#announcement')).toHaveText(`Δόση φαρμάκου DEPON, παρακεταμόλη: 7,8125 ml για 12,5 κιλά. ${message}`);
   await press(page.locator('[data-medicine="1"]'), testInfo);
-  await expect(page.locator('#announcement')).toHaveText('Δόση φαρμάκου Panadol: 6 ml για 12,5 κιλά');
+  await expect(page.locator('#announcement')).toHaveText('Δόση φαρμάκου Panadol, παρακεταμόλη: 6 ml για 12,5 κιλά');
   // The same dose again is announced again: the region's text changes.
   const spoken = () => page.locator('#announcement').evaluate((region) => region.textContent);
   const before = await spoken();
@@ -100,7 +101,7 @@ test('12,5 reads as 12.5, and the live region names the medicine, the dose and t
   // And it is seen to be answered: the result fades in anew.
   const fades = () => page.locator('#result').evaluate((result) => result.getAnimations().length);
   expect(await fades()).toBe(1);
-  await expect(page.locator('#announcement')).toHaveText('Δόση φαρμάκου Panadol: 6 ml για 12,5 κιλά');
+  await expect(page.locator('#announcement')).toHaveText('Δόση φαρμάκου Panadol, παρακεταμόλη: 6 ml για 12,5 κιλά');
   // Algofren names no wait, and shows none of another medicine's. A new
   // dose is seen to change by itself: it does not fade.
   await page.evaluate(() => document.getAnimations().forEach((animation) => animation.cancel()));

@@ -3,7 +3,8 @@
 // the same C++ as plain JavaScript), against the native dose-table on every
 // typed weight of a file, with both separators: the doses and the weights
 // read must be the same bytes. Where the native table reads a weight of 0 or
-// less, the page must give no dose and ask for one.
+// less, the page must give no dose and ask for one. Each medicine's wait in
+// hours must be the one its message names.
 // node page_dose_table.mjs NATIVE_DOSE_TABLE WEIGHTS_FILE MODULE.js
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -51,6 +52,16 @@ function expectedRow(nativeRow, text, separator) {
   }
   return Number(read.replace(separator, '.')) > 0 ? nativeRow : noWeight;
 }
+
+// The wait each rule names, as the number of hours the page counts with: the
+// hours its message says, and none where it says none.
+for (let medicine = 0; medicine < medicines; ++medicine) {
+  const hours = module.waitHours(medicine);
+  const { message } = module.computeDose(medicine, '10', '.');
+  if (hours === null) assert.equal(message, '', `medicine ${medicine} names no wait`);
+  else assert.ok(message.includes(` ${hours} ώρες`), `medicine ${medicine}: ${hours} hours, and its message: ${message}`);
+}
+assert.throws(() => module.waitHours(medicines), RangeError);
 
 let failures = 0;
 let asked = 0;
