@@ -106,7 +106,7 @@ test('12,5 reads as 12.5, and the live region names the medicine, the dose and t
   // dose is seen to change by itself: it does not fade.
   await page.evaluate(() => document.getAnimations().forEach((animation) => animation.cancel()));
   await press(page.locator('[data-medicine="4"]'), testInfo);
-  await expect(page.locator('#announcement')).toHaveText('Δόση φαρμάκου Algofren: 6,25 ml για 12,5 κιλά');
+  await expect(page.locator('#announcement')).toHaveText('Δόση φαρμάκου Algofren, ιβουπροφαίνη: 6,25 ml για 12,5 κιλά');
   await expect(page.locator('#message')).toBeEmpty();
   expect(await fades()).toBe(0);
   await devtools.send('Animation.setPlaybackRate', { playbackRate: 1 });
