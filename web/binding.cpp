@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,13 @@ std::string PageWeightText(std::string text) {
   return text;
 }
 
+// The medicine at `index` in dose::kAllMedicines' order, the page's buttons'
+// order; none for an index the page should never pass.
+std::optional<dose::Medicine> MedicineAt(int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= dose::kAllMedicines.size()) return std::nullopt;
+  return dose::kAllMedicines[static_cast<std::size_t>(index)];
+}
+
 }  // namespace
 
 extern "C" {
@@ -65,9 +73,8 @@ EMSCRIPTEN_KEEPALIVE char* PageInput(std::uint32_t size) {
 // separator. Returns the status and the fields' places, or null for an
 // unknown medicine.
 EMSCRIPTEN_KEEPALIVE const std::uint32_t* ComputePageDose(int medicine_index, std::uint32_t typed_size) {
-  if (medicine_index < 0 || static_cast<std::size_t>(medicine_index) >= dose::kAllMedicines.size() ||
-      typed_size > input.size())
-    return nullptr;
+  const std::optional<dose::Medicine> medicine = MedicineAt(medicine_index);
+  if (!medicine || typed_size > input.size()) return nullptr;
   for (std::string& field : fields) field = std::string();
   answer[0] = kComputed;
   try {
@@ -79,8 +86,7 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* ComputePageDose(int medicine_index, st
     if (!(weight > 0)) {
       answer[0] = kNoWeight;
     } else {
-      const dose::DoseResult result = dose::ComputeDose(
-          dose::kAllMedicines[static_cast<std::size_t>(medicine_index)], weight_text, separator);
+      const dose::DoseResult result = dose::ComputeDose(*medicine, weight_text, separator);
       fields[kDose] = result.text;
       fields[kWeight] = dose::FormatDose(weight, separator);
       if (result.message) fields[kMessage] = dose::IntervalMessageText(*result.message);
@@ -102,8 +108,9 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* ComputePageDose(int medicine_index, st
 // The hours medicine `medicine_index` says to wait before its next dose: -1
 // where its rule names no wait, -2 for an unknown medicine.
 EMSCRIPTEN_KEEPALIVE int PageWaitHours(int medicine_index) {
-  if (medicine_index < 0 || static_cast<std::size_t>(medicine_index) >= dose::kAllMedicines.size()) return -2;
-  return dose::WaitHours(dose::kAllMedicines[static_cast<std::size_t>(medicine_index)]).value_or(-1);
+  const std::optional<dose::Medicine> medicine = MedicineAt(medicine_index);
+  if (!medicine) return -2;
+  return dose::WaitHours(*medicine).value_or(-1);
 }
 
 }  // extern "C"
