@@ -204,10 +204,11 @@ function doseModule({ loadWasm, loadScript }) {
   let compute = null;
   let making = null;
 
+  // `stage.now` names the step under way, loading at first, for the time
+  // limit in ready() to name.
   async function make(stage) {
     let wasm = null;
     if (hasWebAssembly) {
-      stage.now = 'notLoaded';
       try {
         wasm = await loadWasm();
       } catch (error) {
@@ -224,7 +225,6 @@ function doseModule({ loadWasm, loadScript }) {
       }
     }
     if (!loadScript) throw startFailure('noWebAssembly');
-    stage.now = 'notLoaded';
     const factory = await loadScript().catch((error) => {
       throw error?.reason ? error : startFailure(hasWebAssembly ? 'notStarted' : 'noWebAssembly', error);
     });

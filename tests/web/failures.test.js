@@ -86,6 +86,7 @@ test.describe('a module that cannot be made', () => {
 
 // Where the wasm cannot run, the page fetches the same C++ as plain
 // JavaScript: the parent gets the same dose and no sentence.
+const scriptForm = /\/dose\.[0-9a-f]{16}\.js$/;
 test.describe('where the wasm cannot run, the dose comes from its JavaScript form', () => {
   const cases = [
     // As iOS's Lockdown Mode and some managed browsers leave a page.
@@ -112,7 +113,7 @@ test.describe('where the wasm cannot run, the dose comes from its JavaScript for
       test('the dose, offline too once the page has been opened', async ({ page, context }, testInfo) => {
         if (init) await page.addInitScript(init);
         const scripts = [];
-        page.on('request', (request) => /\/dose\.[0-9a-f]{16}\.js$/.test(request.url()) && scripts.push(request.url()));
+        page.on('request', (request) => scriptForm.test(request.url()) && scripts.push(request.url()));
         if (host) {
           await context.route(/\/(#.*)?$/, async (route) => {
             const response = await route.fetch();
@@ -124,10 +125,10 @@ test.describe('where the wasm cannot run, the dose comes from its JavaScript for
         await expect(page.locator('#page-problem')).toBeHidden();
         expect(scripts.length, 'the script form fetched').toBeGreaterThan(0);
         // Kept by the service worker once it controls the page.
-        await page.waitForFunction(async () => {
+        await page.waitForFunction(async (pattern) => {
           const names = await Promise.all((await caches.keys()).map(async (key) => (await caches.open(key)).keys()));
-          return names.flat().some((request) => /\/dose\.[0-9a-f]{16}\.js$/.test(request.url));
-        });
+          return names.flat().some((request) => new RegExp(pattern).test(request.url));
+        }, scriptForm.source);
         await context.setOffline(true);
         try {
           await openCalculator(page, testInfo);
@@ -141,7 +142,7 @@ test.describe('where the wasm cannot run, the dose comes from its JavaScript for
 
   test('a page that was never given the wasm does not fetch the script form', async ({ page }, testInfo) => {
     const scripts = [];
-    page.on('request', (request) => /\/dose\.[0-9a-f]{16}\.js$/.test(request.url()) && scripts.push(request.url()));
+    page.on('request', (request) => scriptForm.test(request.url()) && scripts.push(request.url()));
     await openCalculator(page, testInfo);
     await expectWorking(page, testInfo);
     expect(scripts).toEqual([]);

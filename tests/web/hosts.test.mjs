@@ -215,8 +215,12 @@ test('hosts that read _headers (Netlify, Cloudflare Pages) get the same security
     '/*': security,
     '/dose.*': { 'Cache-Control': fullPolicy.hashedCache },
   });
-  for (const name of [wasm, script]) assert.ok(`/${name}`.startsWith('/dose.'), name);
-  assert.ok(!'/dosologia.html'.startsWith('/dose.'));
+  // Both hosts read a trailing * as any rest of the path: of the site's
+  // files, the year's rule takes the hashed modules and nothing else.
+  const yearsPrefix = Object.keys(rules).find((path) => path !== '/*').replace(/\*$/, '');
+  for (const name of readdirSync(siteDir)) {
+    assert.equal(`/${name}`.startsWith(yearsPrefix), /^dose\.[0-9a-f]{16}\.(wasm|js)$/.test(name), name);
+  }
 });
 
 test('web/serve.mjs answers 400 to a malformed address and goes on serving', async () => {

@@ -23,7 +23,8 @@ const usesWasm = !code.includes('EMSCRIPTEN_START_ASM');
 const module = await factory(usesWasm ? { wasm: await WebAssembly.compile(readFileSync(wasmPath)) } : {});
 
 const typed = readFileSync(weightsFile, 'utf8').replace(/\n$/, '').split('\n');
-const medicines = 6;
+// As many as the native table has columns of doses.
+const medicines = execFileSync(native, { input: '1\n' }).toString().trimEnd().split('\t').length - 1;
 const noWeight = 'no weight';
 
 // A row as the native table writes it, or "no weight".
