@@ -29,7 +29,7 @@ function decimalSeparator() {
 
 function viewFromAddress() {
   const name = location.hash.slice(1);
-  return name === 'calculator' || name === 'credits' ? name : 'welcome';
+  return ['calculator', 'credits', 'record'].includes(name) ? name : 'welcome';
 }
 
 // The style shows the view that html's data-view names.
@@ -39,8 +39,8 @@ function showView(name, { moveFocus }) {
   document.title = view.dataset.title;
   if (!moveFocus) return;
   // As the desktop does: the calculator opens with the cursor in the weight
-  // box, the credits with the focus on the site; welcome on its heading.
-  const target = name === 'calculator' ? $('weight') : name === 'credits' ? view.querySelector('.site') : $('welcome-title');
+  // box, the credits with the focus on the site; the others on their heading.
+  const target = name === 'calculator' ? $('weight') : name === 'credits' ? view.querySelector('.site') : view.querySelector('h1');
   target.focus();
 }
 
@@ -48,6 +48,9 @@ const medicineButtons = () => document.querySelectorAll('[data-medicine]');
 const medicineName = (medicine) => document.querySelector(`[data-medicine="${medicine}"] span`).textContent;
 // Its active ingredient: two medicines can be the same one.
 const medicineIngredient = (medicine) => document.querySelector(`[data-medicine="${medicine}"]`).dataset.ingredient;
+// The medicine's button by the id the record keeps; undefined for one this
+// version does not have.
+const medicineById = (id) => [...medicineButtons()].find((button) => button.dataset.id === id);
 
 // The chosen medicine's button stays pressed until another is chosen, Ξανά
 // is pressed or the weight changes; null chooses none.
@@ -58,16 +61,20 @@ function choose(medicine) {
   }
 }
 
-// The result on the screen: { medicine, dose, weight, message, problem },
-// each absent when not shown. It is written whole from one object every
+// The result on the screen: { medicine, dose, weight, message, problem,
+// notice, give, given }, each absent when not shown: notice is what the
+// record holds of the ingredient ({ warning, lines }), give whether «Το
+// έδωσα τώρα» can record the dose ('ready', or 'cannotKeep' where the
+// browser keeps nothing), given what recording it said. It is written whole from one object every
 // time, so that nothing of an earlier tap can stay beside a new one; what
 // the screen already shows is left alone, so that a tap lays out and
 // repaints only what it changes.
 let shown = {};
 const showsResult = () => Object.keys(shown).length > 0;
 
-const resultFields = ['medicine', 'dose', 'weight', 'message', 'problem'];
-const sameResult = (one, other) => resultFields.every((field) => one[field] === other[field]);
+const resultFields = ['medicine', 'dose', 'weight', 'message', 'problem', 'give', 'given'];
+const noticeText = (result) => result.notice?.lines.join('\n');
+const sameResult = (one, other) => resultFields.every((field) => one[field] === other[field]) && noticeText(one) === noticeText(other);
 
 function setText(element, text) {
   if (element.textContent !== text) element.textContent = text;
@@ -87,6 +94,17 @@ function showResult(result) {
   setText($('problem'), result.problem ?? '');
   setHidden($('problem'), result.problem === undefined);
   setText($('message'), result.message ?? '');
+  const notice = $('dose-notice');
+  if (noticeText(result) !== noticeText(shown)) {
+    notice.replaceChildren(...(result.notice?.lines ?? []).map((line) => Object.assign(document.createElement('p'), { textContent: line })));
+  }
+  setHidden(notice, !result.notice);
+  notice.classList.toggle('warning', Boolean(result.notice?.warning));
+  const give = $('give');
+  setHidden(give.parentElement, !result.give && !result.given);
+  setHidden(give, !result.give);
+  give.disabled = result.give === 'cannotKeep';
+  setText($('give-note'), result.given ?? (result.give === 'cannotKeep' ? $('give-note').dataset.cannotKeep : ''));
   shown = result;
 }
 
@@ -100,7 +118,8 @@ function announce(spoken) {
 function speak(result, previousMessage) {
   const name = medicineName(result.medicine);
   if (result.problem) return `${name}: ${result.problem}`;
-  let spoken = `${$('dose-heading').textContent} ${name}, ${medicineIngredient(result.medicine)}: ${result.dose} ${$('unit').textContent} ${$('weight-read').textContent}`;
+  // A warning is heard first, as it is seen above the dose.
+  let spoken = `${result.notice ? `${result.notice.lines.join(' ')} ` : ''}${$('dose-heading').textContent} ${name}, ${medicineIngredient(result.medicine)}: ${result.dose} ${$('unit').textContent} ${$('weight-read').textContent}`;
   // As on the desktop, the wait is spoken only when it is new.
   if (result.message && result.message !== previousMessage) spoken += `. ${result.message}`;
   return spoken;
@@ -202,6 +221,7 @@ const startTimeLimit = 15_000;
 function doseModule({ loadWasm, loadScript }) {
   const hasWebAssembly = typeof WebAssembly === 'object';
   let compute = null;
+  let waitHours = null;
   let making = null;
 
   // `stage.now` names the step under way, loading at first, for the time
@@ -250,7 +270,10 @@ function doseModule({ loadWasm, loadScript }) {
         }),
       ])
         .finally(() => clearTimeout(timer))
-        .then((module) => (compute = module.computeDose)));
+        .then((module) => {
+          compute = module.computeDose;
+          waitHours = module.waitHours;
+        }));
       attempt.then(
         () => showPageProblem(null),
         (error) => {
@@ -266,9 +289,13 @@ function doseModule({ loadWasm, loadScript }) {
     ready,
     // The call, where the module is ready; null before.
     compute: () => compute,
+    // The hours a medicine's rule says to wait (null for none), where the
+    // module is ready; null before.
+    waitHours: () => waitHours,
     // A module that failed in a call is made anew at the next tap.
     drop() {
       compute = null;
+      waitHours = null;
       making = null;
     },
   };
@@ -280,6 +307,12 @@ const reasonOf = (error) => error?.reason ?? 'failed';
 function start({ loadWasm, loadScript, serviceWorker = true }) {
   document.documentElement.dataset.view = viewFromAddress();
   const module = doseModule({ loadWasm, loadScript });
+  // Where the browser keeps nothing, the calculator works as before and says
+  // that it cannot keep the record.
+  const store = browserStore();
+  const record = store && doseRecord(store);
+  let recordTexts = null;
+  let recordPage = null;
 
   module.ready().then(
     () => {
@@ -311,7 +344,8 @@ function start({ loadWasm, loadScript, serviceWorker = true }) {
   // next tap reloads into it and is answered there, so that no dose is
   // computed by a rule known to be replaced.
   let updatePending = false;
-  const idle = () => !$('weight')?.value && !showsResult() && document.activeElement !== $('weight');
+  const idle = () =>
+    !$('weight')?.value && !showsResult() && !document.activeElement?.matches('input, textarea') && !$('ask')?.open;
   function updateReady() {
     if (idle()) location.reload();
     else updatePending = true;
@@ -323,6 +357,104 @@ function start({ loadWasm, loadScript, serviceWorker = true }) {
     clearResult();
     history.replaceState({ ...history.state, tap }, '');
     location.reload();
+  }
+
+  // The record of doses given (web/record.js): its texts, from the page.
+  const recordWords = () => (recordTexts ??= JSON.parse($('record').dataset.texts));
+  // A recorded dose's ingredient and wait, by this version's table and rules.
+  const ingredientOf = (dose) => medicineById(dose.medicine)?.dataset.ingredient ?? dose.ingredient;
+  const waitOf = (id) => {
+    const button = medicineById(id);
+    const hours = module.waitHours();
+    return button && hours ? hours(Number.parseInt(button.dataset.medicine, 10)) : null;
+  };
+  // Said once, above any view, when part of the record could not be read.
+  function tellDamage() {
+    if (record?.damaged()) $('record-problem').hidden = false;
+  }
+  // What the result shows of the record for a dose of `medicine`.
+  function recordPart(medicine) {
+    if (!record) return { give: 'cannotKeep' };
+    let notice = null;
+    try {
+      notice = doseNotice(record.doses(), {
+        ingredient: medicineIngredient(medicine),
+        ingredientOf,
+        waitHours: waitOf,
+        texts: recordWords(),
+        now: Date.now(),
+      });
+    } catch {
+      return { give: 'cannotKeep' };
+    }
+    tellDamage();
+    return { give: 'ready', ...(notice && { notice }) };
+  }
+
+  // The parent's answer to a question, in the page's own dialog where the
+  // browser has one; the safe answer has the focus.
+  function ask(question, yes) {
+    const dialog = $('ask');
+    if (typeof dialog.showModal !== 'function') return Promise.resolve(confirm(question));
+    $('ask-question').textContent = question;
+    $('ask-yes').textContent = yes;
+    dialog.returnValue = '';
+    dialog.showModal();
+    $('ask-no').focus();
+    return new Promise((resolve) => dialog.addEventListener('close', () => resolve(dialog.returnValue === 'yes'), { once: true }));
+  }
+
+  // «Το έδωσα τώρα»: the dose shown, its weight and this instant. Under a
+  // warning, only once the parent has said yes again.
+  async function give() {
+    const result = shown;
+    if (result.give !== 'ready') return;
+    const texts = recordWords();
+    const ingredient = medicineIngredient(result.medicine);
+    if (result.notice?.warning && !(await ask(fillIn(texts.confirmGive, { ingredient }), texts.confirmGiveYes))) return;
+    // Another tap, or Ξανά, while the question was open.
+    if (shown !== result) return;
+    const at = Date.now();
+    let given;
+    try {
+      const dose = record.add(
+        {
+          medicine: medicineButtons()[result.medicine].dataset.id,
+          name: medicineName(result.medicine),
+          ingredient,
+          dose: result.dose,
+          unit: $('unit').textContent,
+          weight: result.weight,
+        },
+        at,
+      );
+      // The next dose of the ingredient waits for this one and any before it.
+      const waiting = notBefore(record.doses().filter((kept) => ingredientOf(kept) === ingredient), waitOf, at);
+      given = fillIn(texts.recorded, doseWords(dose, texts, at));
+      if (waiting) given += ` ${fillIn(texts.next, { until: dayPhrase(texts.until, waiting.until, at) })}`;
+      showResult({ ...result, give: undefined, given });
+    } catch {
+      given = texts.notKept;
+      showResult({ ...result, given });
+    }
+    announce(given);
+    if (document.activeElement === document.body || document.activeElement === $('give')) $('give-note').focus();
+  }
+
+  // The view of the record, made when first shown; where the browser keeps
+  // nothing, it says so.
+  function showRecord() {
+    const kept = Boolean(record);
+    $('record').querySelector('.record-cannot-keep').hidden = kept;
+    for (const part of $('record').querySelectorAll('.record-week, .record-list, .record-actions')) part.hidden = !kept;
+    if (!kept) return;
+    recordPage ??= recordView({ record, texts: recordWords(), ask });
+    recordPage.render();
+    tellDamage();
+  }
+  function openView(name, options) {
+    if (name === 'record') showRecord();
+    showView(name, options);
   }
 
   // Each tap's result is shown only if no later tap (or Ξανά, or an edit of
@@ -366,7 +498,13 @@ function start({ loadWasm, loadScript, serviceWorker = true }) {
         ? { medicine, problem: problemText('noWeight') }
         : result.overflow
           ? { medicine, problem: result.overflow }
-          : { medicine, dose: result.dose, weight: result.weight, ...(result.message && { message: result.message }) };
+          : {
+              medicine,
+              dose: result.dose,
+              weight: result.weight,
+              ...(result.message && { message: result.message }),
+              ...recordPart(medicine),
+            };
       present(shownResult);
       // At the next frame, which lays the page out anyway: asked for here, the
       // measures would lay it out a second time for every tap.
@@ -413,6 +551,12 @@ function start({ loadWasm, loadScript, serviceWorker = true }) {
       showDose(Number.parseInt(button.dataset.medicine, 10));
     } else if (button.id === 'clear') {
       clear();
+    } else if (button.dataset.answer !== undefined) {
+      button.closest('dialog').close(button.dataset.answer);
+    } else if (button.id === 'give') {
+      give();
+    } else if (recordPage?.click(button)) {
+      // The record's own buttons.
     } else if (button.dataset.view === 'welcome') {
       history.pushState(null, '', location.pathname + location.search);
       showView('welcome', { moveFocus: true });
@@ -425,16 +569,29 @@ function start({ loadWasm, loadScript, serviceWorker = true }) {
     if (event.target.id === 'weight' && (showsResult() || document.querySelector('[aria-pressed="true"]'))) clearResult();
   });
   // Enter in the weight box calculates nothing, as on the desktop: the
-  // parent chooses the medicine.
-  addEventListener('submit', (event) => event.preventDefault());
+  // parent chooses the medicine. A dose's corrected time is saved.
+  addEventListener('submit', (event) => {
+    event.preventDefault();
+    if (event.target.matches('.entry-correct')) recordPage?.correct(event.target);
+  });
+  // Another tab of the page changed the record.
+  addEventListener('storage', (event) => {
+    if (event.key === recordKey && document.documentElement.dataset.view === 'record') showRecord();
+  });
   // The phone's back button returns from a view as it would from a page.
-  addEventListener('popstate', () => showView(viewFromAddress(), { moveFocus: true }));
-  addEventListener('hashchange', () => showView(viewFromAddress(), { moveFocus: true }));
+  addEventListener('popstate', () => openView(viewFromAddress(), { moveFocus: true }));
+  addEventListener('hashchange', () => openView(viewFromAddress(), { moveFocus: true }));
   // iOS shows a button's :active state only under a touch listener.
   document.addEventListener('touchstart', () => {}, { passive: true });
 
   whenParsed(() => {
-    showView(viewFromAddress(), { moveFocus: false });
+    openView(viewFromAddress(), { moveFocus: false });
+    if (record) {
+      try {
+        record.doses();
+      } catch {}
+      tellDamage();
+    }
     // A width or text size that changes while a dose is shown fits it anew;
     // the lines' heights are fixed, so fitting them resizes nothing here.
     if (self.ResizeObserver) new ResizeObserver(fitLines).observe($('result'));

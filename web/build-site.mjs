@@ -109,15 +109,19 @@ const inlineScript = (code) => {
 };
 // The page's one script, the first thing in its head: the dose module's
 // factory and web/app.js, started with the promise of the compiled wasm.
-const pageScript = (options) => `(() => {\n${moduleJs.trim()}\n${source('app.js').trim()}\nstart(${options});\n})();`;
+const pageScript = (options) => `(() => {\n${moduleJs.trim()}\n${source('record.js').trim()}\n${source('app.js').trim()}\nstart(${options});\n})();`;
 const style = source('style.css');
 
 // The version the credits show: CMake's project version.
 const versionLabel = escapeHtml(texts.page.versionLabel.replace('{version}', texts.page.version));
 
+// The record's texts, for web/record.js to fill in: the view's own element
+// carries them.
+const recordTexts = escapeHtml(JSON.stringify({ ...texts.page.record, forWeight: texts.page.weightRead }));
+
 function page(raw) {
   const template = source('index.html').replace(/<!--[\s\S]*?-->\n/g, '');
-  return fill(template, { ...raw, medicineButtons: medicineButtons(), themeColour, versionLabel });
+  return fill(template, { ...raw, medicineButtons: medicineButtons(), themeColour, versionLabel, recordTexts });
 }
 
 // The folder comes from a cache variable, which anyone may set: only what
