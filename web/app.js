@@ -271,8 +271,8 @@ function doseModule({ loadWasm, loadScript }) {
       ])
         .finally(() => clearTimeout(timer))
         .then((module) => {
-          compute = module.computeDose;
           waitHours = module.waitHours;
+          return (compute = module.computeDose);
         }));
       attempt.then(
         () => showPageProblem(null),

@@ -118,6 +118,24 @@ test.describe('a corrected version', () => {
     await expectOfflineDose(page, context, testInfo);
   });
 
+  test('keeps the record of doses given, online and offline', async ({ page, context }, testInfo) => {
+    await openFirstVersion(page, '#calculator');
+    await page.locator('#weight').fill('10');
+    await press(page.locator('[data-medicine="0"]'), testInfo);
+    await press(page.locator('#give'), testInfo);
+    await expect(page.locator('#give-note')).toContainText('DEPON 6,25 ml');
+    host.serve(nextSite);
+    await page.goto(address);
+    await expect(page.locator('#credits .version')).toHaveText(versionLabel(nextVersion), { timeout: 15_000 });
+    for (const offline of [false, true]) {
+      await context.setOffline(offline);
+      await page.goto(`${address}#record`);
+      await expect(page.locator('#credits .version')).toHaveText(versionLabel(nextVersion));
+      await expect(page.locator('#record-list .entry-what'), offline ? 'offline' : 'online').toHaveText(['DEPON (παρακεταμόλη) 6,25 ml για 10 κιλά']);
+    }
+    await context.setOffline(false);
+  });
+
   // The parent comes back to the page: it looks for a newer version, and
   // gives the new worker's fate: 'activated', or 'redundant' when its
   // install failed.

@@ -22,6 +22,23 @@ const views = {
     await press(page.locator('[data-medicine="0"]'), testInfo);
     await expect(page.locator('#dose')).toHaveText('6,25');
   },
+  // A second paracetamol within its wait: the warning above the dose.
+  'calculator with a warning': async (page, testInfo) => {
+    await views.calculator(page, testInfo);
+    await press(page.locator('#give'), testInfo);
+    await expect(page.locator('#give-note')).toContainText('Καταγράφηκε');
+    await press(page.locator('[data-medicine="1"]'), testInfo);
+    await expect(page.locator('#dose-notice.warning')).toBeVisible();
+  },
+  // With a dose, and its time being corrected.
+  record: async (page, testInfo) => {
+    await views.calculator(page, testInfo);
+    await press(page.locator('#give'), testInfo);
+    await expect(page.locator('#give-note')).toContainText('Καταγράφηκε');
+    await press(page.locator('.to-record'), testInfo);
+    await press(page.locator('[data-record="correct"]'), testInfo);
+    await expect(page.locator('.entry-correct input')).toBeFocused();
+  },
   credits: async (page, testInfo) => {
     await page.goto('./');
     await press(page.locator('.to-credits'), testInfo);
@@ -75,7 +92,7 @@ test('the keyboard follows the reading order and every focus is visible', async 
   await views.calculator(page, testInfo);
   await page.locator('#calculator-title').focus();
   const stops = [];
-  for (let i = 0; i < texts.medicines.length + 3; ++i) {
+  for (let i = 0; i < texts.medicines.length + 5; ++i) {
     await page.keyboard.press('Tab');
     stops.push(
       await page.evaluate(() => {
@@ -91,8 +108,15 @@ test('the keyboard follows the reading order and every focus is visible', async 
       }),
     );
   }
-  // weight, Ξανά, every medicine, Aρχική.
-  expect(stops.map((stop) => stop.name)).toEqual(['weight', 'clear', ...Array(texts.medicines.length).fill('medicine'), 'home']);
+  // weight, Ξανά, every medicine, «Το έδωσα τώρα», Aρχική, the record.
+  expect(stops.map((stop) => stop.name)).toEqual([
+    'weight',
+    'clear',
+    ...Array(texts.medicines.length).fill('medicine'),
+    'give',
+    'home',
+    'to-record',
+  ]);
   for (let i = 0; i < stops.length; ++i) expect(stops[i].outline, stops[i].name).toBe(true);
   for (let i = 1; i < stops.length; ++i) {
     const [before, after] = [stops[i - 1], stops[i]];
@@ -121,13 +145,16 @@ test('credits name the makers with a link to their site, and lead back', async (
   await expect(page.locator('#welcome')).toBeVisible();
 });
 
-test('nothing typed is stored: no cookie, no storage, only the site in the cache', async ({ page, context }, testInfo) => {
+test('nothing typed is stored: no cookie, no storage, only the site in the cache; «Το έδωσα τώρα» keeps the dose shown and nothing else', async ({
+  page,
+  context,
+}, testInfo) => {
   await views.calculator(page, testInfo);
   await page.locator('#weight').fill('12,5');
   await press(page.locator('[data-medicine="2"]'), testInfo);
   await expect(page.locator('#dose')).toHaveText('6,25');
   expect(await context.cookies()).toEqual([]);
-  const stored = await page.evaluate(async () => {
+  const storage = () => page.evaluate(async () => {
     await navigator.serviceWorker.ready;
     const cached = [];
     for (const key of await caches.keys()) {
@@ -139,9 +166,18 @@ test('nothing typed is stored: no cookie, no storage, only the site in the cache
       session: sessionStorage.length,
       databases: (await indexedDB.databases()).length,
       cached,
+      record: localStorage.getItem('dosologia.record'),
     };
   });
+  const stored = await storage();
   expect(stored).toMatchObject({ cookie: '', local: 0, session: 0, databases: 0 });
+  await press(page.locator('#give'), testInfo);
+  await expect(page.locator('#give-note')).toContainText('Καταγράφηκε');
+  const given = await storage();
+  expect(given).toMatchObject({ cookie: '', local: 1, session: 0, databases: 0 });
+  expect(JSON.parse(given.record).doses).toEqual([
+    { id: expect.any(String), medicine: 'Ponstan', name: 'Ponstan', ingredient: 'μεφαιναμικό οξύ', dose: '6,25', unit: 'ml', weight: '12,5', at: expect.any(Number) },
+  ]);
   for (const path of stored.cached) {
     expect(path === '/' || statSync(join(siteDir, path)).isFile(), path).toBe(true);
   }
