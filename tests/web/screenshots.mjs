@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the page on a phone (390×844, at scale 2 to keep the files small) for the README: the
-// calculator after 12,5 kg of DEPON, in Greek and in English. Serve build/web
-// first (scripts/web.sh does); usage: node tests/web/screenshots.mjs docs [URL]
+// calculator after 12,5 kg of DEPON, in Greek and in English; and for docs/web.md
+// the warning before a second paracetamol and the record of doses given, on
+// Athens' clock. Serve build/web first (scripts/web.sh does); usage:
+// node tests/web/screenshots.mjs docs [URL]
 import { chromium } from '@playwright/test';
 
 import { chromiumLaunchOptions } from './support.js';
@@ -29,4 +31,36 @@ for (const [locale, name] of [['el-GR', 'web-phone-greek'], ['en-US', 'web-phone
   await page.screenshot({ path: `${outDir}/${name}.png` });
   await context.close();
 }
+
+// DEPON given at 12:30, Panadol tapped at 14:30: the warning; then the record.
+const context = await browser.newContext({
+  locale: 'el-GR',
+  timezoneId: 'Europe/Athens',
+  viewport: { width: 390, height: 844 },
+  deviceScaleFactor: 2,
+  isMobile: true,
+  hasTouch: true,
+  serviceWorkers: 'block',
+});
+const page = await context.newPage();
+await page.clock.setFixedTime(new Date('2026-12-15T12:30:00+02:00'));
+await page.goto(`${url}#calculator`);
+await page.locator('#weight').fill('10');
+await page.locator('[data-medicine="0"]').tap();
+await page.locator('#give').tap();
+await page.locator('#give-note:not(:empty)').waitFor();
+await page.clock.setFixedTime(new Date('2026-12-15T14:30:00+02:00'));
+await page.locator('[data-medicine="1"]').tap();
+await page.locator('#dose-notice.warning').waitFor();
+await page.waitForFunction(() => !document.querySelector(':active'));
+await page.locator('#result').evaluate((result) => result.scrollIntoView({ block: 'end' }));
+await page.screenshot({ path: `${outDir}/web-phone-warning.png` });
+await page.locator('#give').tap();
+await page.locator('#ask-yes').tap();
+await page.locator('#give-note:has-text("14:30")').waitFor();
+await page.locator('.to-record').tap();
+await page.locator('#record-list .record-entry').nth(1).waitFor();
+await page.waitForFunction(() => !document.querySelector(':active'));
+await page.screenshot({ path: `${outDir}/web-phone-record.png` });
+await context.close();
 await browser.close();
