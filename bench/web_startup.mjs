@@ -194,7 +194,9 @@ async function taps(browser, rounds) {
 function firstVisitSize() {
   const site = join(root, 'build', 'web');
   const worker = readFileSync(join(site, 'sw.js'), 'utf8');
-  const precached = JSON.parse(worker.match(/^const FILES = (.*);$/m)[1]).map(([file]) => (file === './' ? 'index.html' : file));
+  // The worker fetches each content once: the page at ./ and at index.html is one download.
+  const byContent = new Map(JSON.parse(worker.match(/^const FILES = (.*);$/m)[1]).map(([file, integrity]) => [integrity, file]));
+  const precached = [...byContent.values()].map((file) => (file === './' ? 'index.html' : file));
   let raw = 0;
   let gzipped = 0;
   for (const file of ['index.html', ...precached, 'sw.js']) {

@@ -1,3 +1,4 @@
+delete globalThis.WebAssembly;
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page: three views of one document, and the calculator's taps. Every
 // number on it comes from the dose module; this file only moves text.
@@ -448,6 +449,9 @@ function start({ loadWasm, loadScript, serviceWorker = true }) {
     $('record').querySelector('.record-cannot-keep').hidden = kept;
     for (const part of $('record').querySelectorAll('.record-week, .record-list, .record-actions')) part.hidden = !kept;
     if (!kept) return;
+    // What was said the last time the view was open is not news now.
+    $('record-status').textContent = '';
+    $('share-text').hidden = true;
     recordPage ??= recordView({ record, texts: recordWords(), ask });
     recordPage.render();
     tellDamage();

@@ -17,17 +17,25 @@ const CACHE = `dosologia-${VERSION}`;
 // caught half way through an upload, or a cache on the way that still holds
 // an old page, fails the install, so that the installed version goes on
 // working and the next check tries again. The files are fetched from the
-// host itself, all of them before any is kept.
+// host itself, all of them before any is kept; addresses of the same content
+// (the page, at ./ and at index.html) are fetched once, which spares a
+// phone's first visit a second copy of the page.
 self.addEventListener('install', (event) => {
-  event.waitUntil(
-    Promise.all(
-      FILES.map(([file, integrity]) =>
+  const fetched = new Map();
+  const fetchOnce = (file, integrity) => {
+    if (!fetched.has(integrity)) {
+      fetched.set(
+        integrity,
         fetch(new Request(file, { cache: 'reload', integrity })).then((response) => {
           if (!response.ok) throw new Error(`${file}: ${response.status}`);
-          return [file, response];
+          return response;
         }),
-      ),
-    )
+      );
+    }
+    return fetched.get(integrity).then((response) => [file, response.clone()]);
+  };
+  event.waitUntil(
+    Promise.all(FILES.map(([file, integrity]) => fetchOnce(file, integrity)))
       .then((responses) =>
         caches.open(CACHE).then((cache) => Promise.all(responses.map(([file, response]) => cache.put(file, response)))),
       )

@@ -183,9 +183,14 @@ test('nothing typed is stored: no cookie, no storage, only the site in the cache
   }
 });
 
-test('after one visit the page opens and calculates offline', async ({ page, context }, testInfo) => {
+test('after one visit the page opens and calculates offline, the worker having fetched the page once', async ({ page, context }, testInfo) => {
+  const pageFetches = [];
+  context.on('request', (request) => {
+    if (request.serviceWorker() && /\/(index\.html)?$/.test(new URL(request.url()).pathname)) pageFetches.push(request.url());
+  });
   await page.goto('./');
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+  expect(pageFetches).toHaveLength(1);
   await context.setOffline(true);
   await page.reload();
   await openCalculator(page, testInfo);
