@@ -3,13 +3,12 @@
 # welcome windows, the desktop entry, the AppStream metadata, the manual
 # pages, the copyright file and the packages all take these values from here.
 # They are placeholders on a reserved example domain: the real makers change
-# this file, and nothing else.
+# this file, and nothing else. The release date and the copyright year come
+# from the newest release (packaging/releases.json, cmake/releases.cmake).
 
-set(DOSOLOGIA_RELEASE_DATE "2026-12-13")
 # The program's name as the Start menu, the installer, the version
 # information and Windows' list of installed programs show it.
 set(DOSOLOGIA_DISPLAY_NAME "Δοσολογία φαρμάκων για παιδιά")
-string(SUBSTRING "${DOSOLOGIA_RELEASE_DATE}" 0 4 DOSOLOGIA_COPYRIGHT_YEAR)
 
 set(DOSOLOGIA_SCHOOL "1ο Γυμνάσιο Παραδείγματος")
 set(DOSOLOGIA_CLASS "Τμήμα Β2")

@@ -12,7 +12,7 @@
 #   DOSOLOGIA_MEDICINES_AND_EL       "DEPON, Panadol, ... και Atarax"
 #   DOSOLOGIA_MEDICINES_OR_EL        "DEPON, Panadol, ... ή Atarax"
 #   DOSOLOGIA_MEDICINES_COMMAS       "DEPON, Panadol, ..., Atarax"
-# and defines dosologia_wrap(), which wraps a paragraph of that prose.
+# (cmake/wrap.cmake's dosologia_wrap() wraps a paragraph of that prose).
 # Read while configuring, since the packaging and the pictures need the table then; the header is
 # rewritten only when its content changes, so that nothing is compiled again for nothing.
 set(texts_source ${CMAKE_CURRENT_LIST_DIR}/../texts/texts.json.in)
@@ -189,31 +189,6 @@ list(JOIN medicine_names ", " all_but_last)
 set(DOSOLOGIA_MEDICINES_AND "${all_but_last} and ${last_name}")
 set(DOSOLOGIA_MEDICINES_AND_EL "${all_but_last} και ${last_name}")
 set(DOSOLOGIA_MEDICINES_OR_EL "${all_but_last} ή ${last_name}")
-
-# Wraps `text` at blanks into lines of at most `width` bytes (the prose it wraps is English).
-function(dosologia_wrap out text width)
-  set(lines)
-  math(EXPR head_length "${width} + 1")
-  string(LENGTH "${text}" length)
-  while(length GREATER width)
-    string(SUBSTRING "${text}" 0 ${head_length} head)
-    string(FIND "${head}" " " blank REVERSE)
-    if(blank LESS 1)
-      string(FIND "${text}" " " blank)  # a word longer than the line stands alone
-      if(blank LESS 0)
-        break()
-      endif()
-    endif()
-    string(SUBSTRING "${text}" 0 ${blank} line)
-    list(APPEND lines "${line}")
-    math(EXPR rest_start "${blank} + 1")
-    string(SUBSTRING "${text}" ${rest_start} -1 text)
-    string(LENGTH "${text}" length)
-  endwhile()
-  list(APPEND lines "${text}")
-  list(JOIN lines "\n" wrapped)
-  set(${out} "${wrapped}" PARENT_SCOPE)
-endfunction()
 
 unset(texts)
 unset(texts_source)
