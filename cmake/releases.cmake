@@ -114,6 +114,9 @@ endfunction()
 set(releases_dir ${PROJECT_BINARY_DIR}/generated/releases)
 write_if_changed(${releases_dir}/changelog "${debian_changelog}")
 write_if_changed(${releases_dir}/release-notes.md "# ${DOSOLOGIA_DISPLAY_NAME} ${PROJECT_VERSION}\n\n${release_notes}")
+# For scripts: the release a build makes, one KEY=value a line.
+write_if_changed(${releases_dir}/release.env
+                 "version=${PROJECT_VERSION}\ndate=${DOSOLOGIA_RELEASE_DATE}\nepoch=${DOSOLOGIA_RELEASE_EPOCH}\n")
 string(STRIP "${appstream_releases}" DOSOLOGIA_APPSTREAM_RELEASES)
 set(DOSOLOGIA_DEBIAN_CHANGELOG ${releases_dir}/changelog)
 string(SUBSTRING "${DOSOLOGIA_RELEASE_DATE}" 0 4 DOSOLOGIA_COPYRIGHT_YEAR)

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what building, running and testing need on Debian 12, as root,
-# and with --windows (or --web) what building for Windows (or the web
-# edition) needs too; with --only PACKAGE..., just those packages.
+# and with --windows (or --web, --release) what building for Windows (or the
+# web edition, a release) needs too; with --only PACKAGE..., just those packages.
 # Idempotent, and silent when nothing is missing.
 set -euo pipefail
 
@@ -61,6 +61,12 @@ if [[ ${1:-} == --web ]]; then
   if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
     packages+=(nodejs npm)
   fi
+fi
+
+# With --release: signing and checking a release (scripts/release.sh): its
+# key, the apt repository's indexes, and diffoscope for what differs.
+if [[ ${1:-} == --release ]]; then
+  packages+=(git gnupg gpgv apt-utils diffoscope-minimal)
 fi
 
 missing=()

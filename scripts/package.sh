@@ -2,29 +2,36 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package with Debian's compiler flags, checks it with
 # lintian, then installs it with apt. About 4 minutes on 2 cores.
-# Usage: scripts/package.sh [--no-install]   (prints the package's path last)
+# Usage: scripts/package.sh [--no-install] [--build-dir=DIR]   (prints the package's path last)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 install=yes
-case "${1:-}" in
-  --no-install) install=no ;;
-  "") ;;
-  *) echo "usage: scripts/package.sh [--no-install]" >&2; exit 2 ;;
-esac
+build=build/package
+for arg in "$@"; do
+  case $arg in
+    --no-install) install=no ;;
+    --build-dir=?*) build=${arg#--build-dir=} ;;
+    *) echo "usage: scripts/package.sh [--no-install] [--build-dir=DIR]" >&2; exit 2 ;;
+  esac
+done
+[[ $build == /* ]] || build=$PWD/$build
 bash scripts/install-deps.sh
 
 # The flags every Debian package is built with: hardening, reproducible paths.
 # Build type None, as Debian's own tools use, keeps their -O2 -g as they are.
 cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
 ldflags=$(dpkg-buildflags --get LDFLAGS)
-build=build/package
 rm -rf "$build"
 CXXFLAGS=$cxxflags LDFLAGS=$ldflags cmake -S . -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr -DDOSOLOGIA_WERROR=ON \
   -DBUILD_TESTING=OFF -DDOSOLOGIA_BENCHMARKS=OFF >/dev/null
+# What the build stamps (the package's file times among them) is the
+# release's date, not the build machine's clock.
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(sed -n 's/^epoch=//p' "$build/generated/releases/release.env")}
+export SOURCE_DATE_EPOCH
 cmake --build "$build" -j2
 (cd "$build" && cpack -G DEB >/dev/null)
-deb=$(ls "$PWD/$build"/*.deb)
+deb=$(ls "$build"/*.deb)
 
 echo "== lintian"
 lintian --fail-on error,warning --info "$deb"

@@ -2,16 +2,19 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the program for Windows: a static Qt (once, cached outside the
 # clone: about 30 minutes on 2 idle cores), then dosologia.exe, its portable
-# copy and its installer, in build/windows/packaging/windows/. With --test it
-# also runs the Windows tests under Wine on a private X server (a few minutes).
+# copy and its installer, in build/windows/packaging/windows/ (or DIR's). With
+# --test it also runs the Windows tests under Wine on a private X server (a few minutes).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 test=false
-case ${1:-} in
-  --test) test=true ;;
-  '') ;;
-  *) echo "usage: bash scripts/windows.sh [--test]" >&2; exit 2 ;;
-esac
+build=build/windows
+for arg in "$@"; do
+  case $arg in
+    --test) test=true ;;
+    --build-dir=?*) build=${arg#--build-dir=} ;;
+    *) echo "usage: bash scripts/windows.sh [--test] [--build-dir=DIR]" >&2; exit 2 ;;
+  esac
+done
 bash scripts/install-deps.sh --windows
 
 echo "== Qt for Windows (static, from Debian's qt6-base source)"
@@ -25,12 +28,12 @@ cmake --build build/host-tools --target picture-pixels
 export DOSOLOGIA_PICTURE_PIXELS=$PWD/build/host-tools/assets/picture-pixels
 
 echo "== the program, its tests, the portable .exe and the installer"
-cmake --preset windows >/dev/null
-cmake --build --preset windows
-cmake --build --preset windows --target portable installer
-ls -l build/windows/packaging/windows/*.exe
+cmake --preset windows -B "$build" >/dev/null
+cmake --build "$build"
+cmake --build "$build" --target portable installer
+ls -l "$build"/packaging/windows/*.exe
 
 if $test; then
   echo "== the Windows tests under Wine"
-  tests/support/with_xvfb.sh ctest --preset windows
+  tests/support/with_xvfb.sh ctest --test-dir "$build" --output-on-failure --no-tests=error
 fi
