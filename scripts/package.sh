@@ -30,7 +30,8 @@ CXXFLAGS=$cxxflags LDFLAGS=$ldflags cmake -S . -B "$build" -G Ninja \
 SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(sed -n 's/^epoch=//p' "$build/generated/releases/release.env")}
 export SOURCE_DATE_EPOCH
 cmake --build "$build" -j2
-(cd "$build" && cpack -G DEB >/dev/null)
+# The package's own archive takes its members' modes from the umask.
+(cd "$build" && umask 022 && cpack -G DEB >/dev/null)
 deb=$(ls "$build"/*.deb)
 
 echo "== lintian"
