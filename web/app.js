@@ -1,4 +1,3 @@
-delete globalThis.WebAssembly;
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page: three views of one document, and the calculator's taps. Every
 // number on it comes from the dose module; this file only moves text.

@@ -252,7 +252,7 @@ function recordView({ record, texts, ask, now = () => Date.now() }) {
     $('record-list').replaceChildren(...doses.map((dose) => entry(dose, at)));
     $('record-empty').hidden = doses.length > 0;
     $('remove-all').hidden = doses.length === 0;
-    if (focusId) {
+    if (focusId !== undefined) {
       const item = [...$('record-list').children].find((candidate) => candidate.dataset.id === focusId);
       (item?.querySelector(`[data-record="${focusAction}"]`) ?? $('record-title')).focus();
     }
@@ -318,8 +318,9 @@ function recordView({ record, texts, ask, now = () => Date.now() }) {
           return true;
         }
         changing(() => record.remove(dose.id));
+        // The focus goes to the next dose's button, or the heading once none is left.
         const next = item.nextElementSibling ?? item.previousElementSibling;
-        render(next?.dataset.id, 'remove');
+        render(next?.dataset.id ?? '', 'remove');
         status(saying('removed', dose));
       } else if (item && (action === 'correct' || action === 'cancel')) {
         const opening = action === 'correct';

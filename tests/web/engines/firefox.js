@@ -8,12 +8,14 @@ export const name = 'Firefox';
 const executablePath = process.env.FIREFOX ?? '/usr/bin/firefox-esr';
 
 // `language` is a BCP 47 tag such as el-GR; it becomes the language the
-// browser asks pages in, which navigator.language reports.
-export async function launch({ language }) {
+// browser asks pages in, which navigator.language reports. `timeZone`, an
+// IANA name such as Europe/Athens, is the one the browser tells the time in.
+export async function launch({ language, timeZone }) {
   const browser = await puppeteer.launch({
     browser: 'firefox',
     executablePath,
     headless: true,
+    env: { ...process.env, ...(timeZone && { TZ: timeZone }) },
     extraPrefsFirefox: { 'intl.accept_languages': `${language}, ${language.split('-')[0]}` },
   });
   try {

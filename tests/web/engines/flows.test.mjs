@@ -3,7 +3,8 @@
 // the browser in Greek and in English, on a phone-sized page: the doses
 // against the desktop's, the comma, overflow and recovery, what screen
 // readers hear, the views and back, offline, the saved single file, and axe;
-// no dose for a weight that is not one, and the dose without WebAssembly.
+// no dose for a weight that is not one, and the dose without WebAssembly; a
+// dose given, recorded, warned of before a second one, listed and removed.
 // Run with `node --test engines/` in tests/web, after scripts/web.sh --build
 // (and the native dose-table of the dev preset).
 import assert from 'node:assert/strict';
@@ -24,14 +25,18 @@ const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/
 const medicines = texts.medicines.map((medicine) => medicine.name);
 const heading = texts.calculator.doseHeading;
 const phone = { width: 390, height: 844 };
+// Greece's, where the parents are: away from UTC, a time shown in UTC rather
+// than the phone's own would show.
+const timeZone = 'Europe/Athens';
 
 // What the page shows, read in the page in one go.
 function pageState() {
   const element = (selector) => document.querySelector(selector);
   const text = (selector) => element(selector)?.textContent ?? null;
   const shown = (selector) => element(selector)?.checkVisibility() ?? false;
+  const all = (selector) => [...document.querySelectorAll(selector)];
   return {
-    view: ['welcome', 'calculator', 'credits'].filter((id) => shown(`#${id}`)).join(),
+    view: ['welcome', 'calculator', 'credits', 'record'].filter((id) => shown(`#${id}`)).join(),
     focused: document.activeElement?.id ?? '',
     weight: element('#weight')?.value,
     medicine: text('#dose-medicine'),
@@ -44,6 +49,31 @@ function pageState() {
     pageProblem: shown('#page-problem') ? text('#page-problem') : '',
     pressed: [...document.querySelectorAll('[data-medicine]')].map((button) => button.getAttribute('aria-pressed')).join(),
     version: text('.version'),
+    // The record of doses given: what the calculator says of it, the
+    // question before a second dose, the view's list, and what is stored.
+    notice: shown('#dose-notice') ? all('#dose-notice p').map((line) => line.textContent).join('\n') : '',
+    warning: element('#dose-notice')?.classList.contains('warning') ?? false,
+    give: shown('#give'),
+    given: text('#give-note'),
+    asking: element('#ask')?.open ? text('#ask-question') : '',
+    entries: all('#record-list .record-entry').map((entry) => ({
+      when: entry.querySelector('.entry-when')?.textContent,
+      at: entry.querySelector('time')?.dateTime,
+      what: entry.querySelector('.entry-what')?.textContent,
+      // The buttons shown: the time's correction keeps its own hidden until asked for.
+      actions: [...entry.querySelectorAll('[data-record]')]
+        .filter((button) => button.checkVisibility())
+        .map((button) => button.dataset.record),
+    })),
+    recordEmpty: shown('#record-empty'),
+    recordStatus: text('#record-status'),
+    stored: (() => {
+      try {
+        return JSON.parse(localStorage.getItem('dosologia.record'))?.doses ?? [];
+      } catch {
+        return null;
+      }
+    })(),
     // "reload" where the page reloaded itself.
     loaded: performance.getEntriesByType('navigation')[0]?.type,
   };
@@ -81,6 +111,29 @@ const escape = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
 const inOrder = (...words) => new RegExp(words.map(escape).join('[^]*'));
 const pressedOnly = (medicine) => medicines.map((_, index) => String(index === medicine)).join();
 const versionLabel = (version) => texts.page.versionLabel.replace('{version}', version);
+
+// A text with its {fields} filled in; as a pattern, a field may be one of several texts.
+const fill = (template, values) => template.replace(/\{(\w+)\}/g, (_, key) => values[key]);
+const fillPattern = (template, values) =>
+  template
+    .split(/\{(\w+)\}/)
+    .map((part, index) => (index % 2 ? `(?:${[values[part]].flat().map(escape).join('|')})` : escape(part)))
+    .join('');
+// The record's words for `time` on the day before, the same day or the next:
+// a flow may run across midnight.
+const aroundToday = (phrases, time) =>
+  [phrases.yesterday, phrases.today, phrases.tomorrow].filter(Boolean).map((phrase) => fill(phrase, { time }));
+
+// Once what fades in has settled, axe, injected into the page as it is.
+async function axeViolations(page) {
+  // A new dose fades in: axe would measure its contrast half-faded.
+  await page.evaluate(() => Promise.all(document.getAnimations().map((animation) => animation.finished)));
+  await page.evaluate(axeSource);
+  return page.evaluate(async () => {
+    const results = await window.axe.run(document);
+    return results.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+  });
+}
 
 // The other sites the flows serve: the next patch version of this build, a
 // copy whose dose module is missing, as a broken host would leave it, and
@@ -193,7 +246,7 @@ for (const engine of [webkit, firefox]) {
 
       before(async () => {
         site = await startSite();
-        driver = await engine.launch({ language });
+        driver = await engine.launch({ language, timeZone });
         await driver.setViewport(phone);
         page = browse(driver);
       });
@@ -219,15 +272,16 @@ for (const engine of [webkit, firefox]) {
           }
         });
 
-      flow("the browser reports its language, the page its separator, and the page is a phone's size", async () => {
+      flow("the browser reports its language and time zone, the page its separator, and the page is a phone's size", async () => {
         await page.open(site.url);
         const seen = await page.evaluate(() => ({
           language: navigator.language,
+          timeZone: Intl.DateTimeFormat().resolvedOptions().timeZone,
           formatted: (1.5).toLocaleString(navigator.language),
           width: document.documentElement.clientWidth,
           height: window.innerHeight,
         }));
-        assert.deepEqual(seen, { language, formatted: `1${separator}5`, ...phone });
+        assert.deepEqual(seen, { language, timeZone, formatted: `1${separator}5`, ...phone });
       });
 
       flow('every medicine gives the desktop dose for each typed weight', async () => {
@@ -366,14 +420,120 @@ for (const engine of [webkit, firefox]) {
         flow(`${name}: axe finds no violations`, async () => {
           await reach();
           await until(page, name, { view: name });
-          // A new dose fades in: axe would measure its contrast half-faded.
-          await page.evaluate(() => Promise.all(document.getAnimations().map((animation) => animation.finished)));
-          await page.evaluate(axeSource);
-          const violations = await page.evaluate(async () => {
-            const results = await window.axe.run(document);
-            return results.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+          assert.deepEqual(await axeViolations(page), []);
+        });
+      }
+
+      // The record's words are Greek in any browser: one language is enough.
+      if (language === languages[0][0]) {
+        flow('a dose given is recorded with the next time, warned of before a second paracetamol, listed and removed', async () => {
+          const words = texts.page.record;
+          const [[weight, depon, panadol]] = nativeDoseTable(['10'], separator);
+          const [{ id, ingredient }] = texts.medicines;
+          const waitHours = Number.parseInt(waitAfter[0], 10);
+          // The record is the browser's, kept between flows: emptied, then the page loaded anew.
+          await page.open(site.url);
+          await page.evaluate(() => localStorage.clear());
+          await openCalculator(page, site.url);
+          await doseFor(page, '10', 0, { dose: depon, notice: '', give: true, given: '' });
+
+          const before = await page.evaluate(() => Date.now());
+          await page.click('#give');
+          const { stored } = await until(page, 'the dose recorded', { give: false, stored: (doses) => doses?.length === 1 });
+          const after = await page.evaluate(() => Date.now());
+          const [dose] = stored;
+          // By the medicine's id, with what was shown: kept as it was given.
+          assert.deepEqual(dose, {
+            id: dose.id,
+            medicine: id,
+            name: medicines[0],
+            ingredient,
+            dose: depon,
+            unit: 'ml',
+            weight,
+            at: dose.at,
           });
-          assert.deepEqual(violations, []);
+          assert.ok(before <= dose.at && dose.at <= after, `recorded at ${dose.at}, pressed between ${before} and ${after}`);
+          // Its time and the next, in the browser's time zone.
+          const times = await page.evaluate(
+            (at, hours) => {
+              const clock = (instant) => new Date(instant).toTimeString().slice(0, 5);
+              const next = at + hours * 3_600_000;
+              return { at: clock(at), next: clock(next), nextDay: new Date(next).toDateString() !== new Date(at).toDateString() };
+            },
+            dose.at,
+            waitHours,
+          );
+          const deponWords = { medicine: medicines[0], ingredient, dose: `${depon} ml`, weight };
+          const next = fill(times.nextDay ? words.until.tomorrow : words.until.today, { time: times.next });
+          const recorded = fill(words.recorded, { ...deponWords, at: fill(words.at.today, { time: times.at }) });
+          const note = `${recorded} ${fill(words.next, { until: next })}`;
+          await until(page, 'what recording said, seen, heard and focused', { given: note, announcement: note, focused: 'give-note' });
+
+          // Panadol is paracetamol too: within DEPON's wait, the warning comes
+          // first, on the screen and to screen readers.
+          await page.click('[data-medicine="1"]');
+          const warning = fillPattern(words.warning, {
+            ...deponWords,
+            at: aroundToday(words.at, times.at),
+            until: aroundToday(words.until, times.next),
+          });
+          const count = fill(words.count, { ingredient, count: '1' });
+          await until(page, "the warning above Panadol's dose", {
+            medicine: medicines[1],
+            pressed: pressedOnly(1),
+            dose: panadol,
+            notice: new RegExp(`^${warning}\n${escape(count)}$`),
+            warning: true,
+            give: true,
+            given: '',
+            announcement: (spoken, state) => spoken.startsWith(`${state.notice.replaceAll('\n', ' ')} ${heading} ${medicines[1]}`),
+          });
+          assert.deepEqual(await axeViolations(page), [], 'axe beside the warning');
+
+          // Given anyway, it is asked about first, the safe answer focused; «Άκυρο» records nothing.
+          await page.click('#give');
+          await until(page, 'the question', { asking: fill(words.confirmGive, { ingredient }), focused: 'ask-no' });
+          assert.deepEqual(await axeViolations(page), [], 'axe with the question open');
+          await page.click('#ask-no');
+          await until(page, 'the question answered no', {
+            asking: '',
+            give: true,
+            given: '',
+            stored: (doses) => doses?.length === 1 && doses[0].id === dose.id,
+          });
+
+          const listed = {
+            when: new RegExp(`^(?:${escape(words.day.today)}|${escape(words.day.yesterday)}) ${times.at}$`),
+            at: new Date(dose.at).toISOString(),
+            what: `${medicines[0]} (${ingredient}) ${depon} ml ${fill(texts.page.weightRead, { weight })}`,
+            actions: 'correct,remove',
+          };
+          await page.click('.to-record');
+          await until(page, 'the record with DEPON alone', {
+            view: 'record',
+            focused: 'record-title',
+            recordEmpty: false,
+            entries: (entries) =>
+              entries.length === 1 &&
+              listed.when.test(entries[0].when) &&
+              entries[0].at === listed.at &&
+              entries[0].what === listed.what &&
+              entries[0].actions.join() === listed.actions,
+          });
+          assert.deepEqual(await axeViolations(page), [], 'axe on the record');
+
+          await page.click('[data-record="remove"]');
+          await until(page, 'the record emptied', {
+            entries: (entries) => entries.length === 0,
+            recordEmpty: true,
+            recordStatus: new RegExp(`^${fillPattern(words.removed, { medicine: medicines[0], at: aroundToday(words.at, times.at) })}$`),
+            stored: (doses) => doses?.length === 0,
+          });
+          assert.deepEqual(await axeViolations(page), [], 'axe on the emptied record');
+          // The pressed button went with its entry: the focus goes to the
+          // view's heading rather than back to the top of the page.
+          await until(page, "the focus on the record's heading", { focused: 'record-title' });
         });
       }
 

@@ -41,9 +41,9 @@ function childrenOf(pid) {
   return ids;
 }
 
-// `language` is a BCP 47 tag such as el-GR; WebKitGTK takes the browser's
-// language from the environment's.
-export async function launch({ language }) {
+// `language` is a BCP 47 tag such as el-GR, `timeZone` an IANA name such as
+// Europe/Athens; WebKitGTK takes both from the environment.
+export async function launch({ language, timeZone }) {
   if (!miniBrowser) throw new Error('no MiniBrowser: bash scripts/install-deps.sh --web installs WebKitGTK');
   const log = new LogTail();
   const home = mkdtempSync(join(tmpdir(), 'dosologia-webkit-'));
@@ -58,6 +58,7 @@ export async function launch({ language }) {
     ...process.env,
     LANG: `${locale}.UTF-8`,
     LANGUAGE: locale,
+    ...(timeZone && { TZ: timeZone }),
     // A fresh profile each time: no service worker or cache of an earlier run.
     XDG_CONFIG_HOME: join(home, 'config'),
     XDG_DATA_HOME: join(home, 'data'),
