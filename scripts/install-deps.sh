@@ -12,6 +12,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev libfontconfig-dev libdbus-1-dev
   # the Debian package: its flags, its library dependencies, its checks, its install test
   dpkg-dev lintian debootstrap
+  # the signed apt repository (scripts/apt-repository.sh), which the install test serves and waits for
+  apt-utils gpg gpg-agent curl
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils python3 locales
   # a window manager, for frames and focus as a desktop gives them

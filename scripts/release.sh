@@ -50,7 +50,8 @@ fail() {
 commit=$(git rev-parse HEAD)
 
 work=$(mktemp -d /var/tmp/dosologia-release.XXXXXX)
-trap 'rm -rf "$work"' EXIT
+# A throwaway key's agent goes with its folder.
+trap 'gpgconf --homedir "$work/gnupg" --kill all 2>/dev/null || true; rm -rf "$work"' EXIT
 
 if $check; then
   # Two clones, at paths of different lengths, each building the same commit
@@ -158,7 +159,7 @@ mv "$work/SHA256SUMS" "$dir/SHA256SUMS"
 $unsigned_only && { echo "$dir"; exit 0; }
 
 # The release key: the makers' from the environment, or a throwaway one.
-committed_key=$root/packaging/dosologia-release-key.gpg
+committed_key=$root/packaging/dosologia-archive-keyring.gpg
 if $throwaway; then
   export GNUPGHOME=$work/gnupg
   key=$(bash scripts/apt-repository.sh --throwaway-key "$GNUPGHOME" | tail -n 1)
@@ -179,12 +180,14 @@ if ! $throwaway; then
   cmp -s <(gpg --batch --show-keys --with-colons "$committed_key" | awk -F: '$1 == "fpr" {print $10; exit}') <(echo "$key") ||
     fail "the key given is not the one in ${committed_key#"$root"/}"
 fi
-cp "$work/key.gpg" "$dir/dosologia-release-key.gpg"
+cp "$work/key.gpg" "$dir/dosologia-archive-keyring.gpg"
 gpg --batch --yes --local-user "$key" --armor --detach-sign --output "$dir/SHA256SUMS.asc" "$dir/SHA256SUMS"
-(cd "$dir" && sha256sum --quiet -c SHA256SUMS && gpgv --keyring ./dosologia-release-key.gpg SHA256SUMS.asc SHA256SUMS 2>/dev/null) ||
+(cd "$dir" && sha256sum --quiet -c SHA256SUMS && gpgv --keyring ./dosologia-archive-keyring.gpg SHA256SUMS.asc SHA256SUMS 2>/dev/null) ||
   fail "the signature just made does not check"
 
 echo "== the apt repository"
-DOSOLOGIA_APT_GNUPGHOME=$GNUPGHOME DOSOLOGIA_APT_KEY=$key bash scripts/apt-repository.sh "$out/apt" "$dir/$(basename "$deb")"
+# Its Release file carries the day it is published, which apt wants in the
+# past, not the release's date, which may be later today.
+env -u SOURCE_DATE_EPOCH DOSOLOGIA_APT_GNUPGHOME="$GNUPGHOME" DOSOLOGIA_APT_KEY="$key" bash scripts/apt-repository.sh "$out/apt" "$dir/$(basename "$deb")"
 $throwaway && echo "release: signed with THROWAWAY keys, whose public halves are beside the signatures: for trials only."
 echo "$dir"
