@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Makes a release of the commit checked out into dist/<version>/, and adds its package to the signed
-# apt repository dist/apt/. About 15 minutes on 2 cores once Qt for Windows is cached (scripts/windows.sh).
+# apt repository dist/apt/. About 15 minutes on 2 cores once Qt for Windows is cached (scripts/windows.sh),
+# twice that with --check-reproducible; without Windows, 4 minutes (8).
 #
 # Usage: bash scripts/release.sh [--throwaway-keys] [--without-windows] [--check-reproducible]
 #   --throwaway-keys      signs with keys made on the spot, and leaves their public halves beside
 #                         the signatures (for CI and trials)
 #   --without-windows     leaves out the Windows installer and portable program
-#   --check-reproducible  builds the release twice more, in two clones at different paths, under
-#                         another umask, time zone and locale, and shows what differs with diffoscope
+#   --check-reproducible  builds the same commit again in a clone at another path, under another
+#                         umask, time zone and locale, compares every file, and shows what differs
+#                         with diffoscope
 # Keys, from the environment (without them, and without --throwaway-keys, the release is unsigned):
 #   DOSOLOGIA_RELEASE_GNUPGHOME  a GnuPG home with the release key, which signs SHA256SUMS and the
 #                                apt repository; DOSOLOGIA_RELEASE_KEY its fingerprint, if it holds more
@@ -38,6 +40,7 @@ for arg in "$@"; do
 done
 unsigned_only=false
 [[ $out == "$root/dist" ]] || unsigned_only=true
+status=0
 
 fail() {
   echo "release: $*" >&2
@@ -53,45 +56,47 @@ work=$(mktemp -d /var/tmp/dosologia-release.XXXXXX)
 # A throwaway key's agent goes with its folder.
 trap 'gpgconf --homedir "$work/gnupg" --kill all 2>/dev/null || true; rm -rf "$work"' EXIT
 
-if $check; then
-  # Two clones, at paths of different lengths, each building the same commit
-  # as a stranger's machine would: another umask, time zone and locale.
-  windows_flag=()
-  $windows || windows_flag=(--without-windows)
-  for side in a b/a/longer/path; do
-    git clone -q --no-hardlinks "$root" "$work/$side/dosologia"
-    git -C "$work/$side/dosologia" checkout -q "$commit"
-  done
-  locale_b=C.UTF-8
+# Builds the commit again, unsigned, in a clone at another path, as a
+# stranger's machine would (another umask, time zone and locale), and
+# compares every file with the release in $1: byte for byte, but for the
+# signatures, which are the makers' own (Authenticode's is taken off first).
+check_reproducible() {
+  local release=$1 clone=$work/elsewhere/at/a/longer/path/dosologia again=$work/again locale_b=C.UTF-8 flags=()
+  $windows || flags=(--without-windows)
+  git clone -q --no-hardlinks "$root" "$clone"
+  git -C "$clone" checkout -q "$commit"
   locale -a 2>/dev/null | grep -qix 'el_GR.utf8' && locale_b=el_GR.UTF-8
-  echo "== reproducible: the first build, in $work/a"
-  (cd "$work/a/dosologia" && umask 022 && TZ=UTC LC_ALL=C.UTF-8 \
-    bash scripts/release.sh "${windows_flag[@]}" --unsigned-into="$work/dist-a") >"$work/a.log" 2>&1 ||
-    { tail -n 40 "$work/a.log"; fail "the first build failed"; }
-  echo "== reproducible: the second build, in $work/b/a/longer/path"
-  (cd "$work/b/a/longer/path/dosologia" && umask 002 && TZ=Pacific/Kiritimati LC_ALL=$locale_b \
-    bash scripts/release.sh "${windows_flag[@]}" --unsigned-into="$work/dist-b") >"$work/b.log" 2>&1 ||
-    { tail -n 40 "$work/b.log"; fail "the second build failed"; }
-  version=$(basename "$(find "$work/dist-a" -mindepth 1 -maxdepth 1 -type d)")
-  differ=()
+  echo "== reproducible: the same commit built again in $clone"
+  (cd "$clone" && umask 002 && TZ=Pacific/Kiritimati LC_ALL=$locale_b \
+    bash scripts/release.sh "${flags[@]}" --unsigned-into="$again") >"$work/again.log" 2>&1 ||
+    { tail -n 40 "$work/again.log"; fail "the second build failed"; }
+  local version differ=() name made
+  version=$(basename "$release")
   while IFS= read -r name; do
-    cmp -s "$work/dist-a/$version/$name" "$work/dist-b/$version/$name" || differ+=("$name")
-  done < <(cd "$work/dist-a/$version" && find . -type f -printf '%P\n' | LC_ALL=C sort)
-  [[ $(cd "$work/dist-a/$version" && find . -type f | LC_ALL=C sort) == $(cd "$work/dist-b/$version" && find . -type f | LC_ALL=C sort) ]] ||
-    differ+=("(the two builds made different files)")
+    made=$release/$name
+    # A signed program, without its signature (an unsigned one has none to take off).
+    if [[ $name == *.exe ]] && osslsigncode remove-signature -in "$made" -out "$work/unsigned-$name" >/dev/null 2>&1; then
+      made=$work/unsigned-$name
+    fi
+    [[ -f $made ]] && cmp -s "$made" "$again/$version/$name" || differ+=("$name")
+  done < <(cd "$again/$version" && find . -type f -printf '%P\n' | LC_ALL=C sort)
+  # SHA256SUMS names the signed programs where there are some: it is checked
+  # through them.
+  if ((${#differ[@]} == 1)) && [[ ${differ[0]} == SHA256SUMS ]] && compgen -G "$work/unsigned-*" >/dev/null; then
+    differ=()
+  fi
   if ((${#differ[@]} == 0)); then
-    echo "reproducible: the two builds of $version are byte for byte the same:"
-    (cd "$work/dist-a/$version" && sha256sum -- *)
-    exit 0
+    echo "reproducible: every file of $version is the same, built again elsewhere (signatures aside)"
+    return 0
   fi
   echo "NOT reproducible: ${differ[*]}"
-  command -v diffoscope >/dev/null || bash scripts/install-deps.sh --release
   for name in "${differ[@]}"; do
-    [[ -f $work/dist-a/$version/$name ]] || continue
-    diffoscope --text - --max-report-size 200000 "$work/dist-a/$version/$name" "$work/dist-b/$version/$name" | head -n 200 || true
+    made=$release/$name
+    [[ -f $work/unsigned-$name ]] && made=$work/unsigned-$name
+    diffoscope --text - --max-report-size 200000 "$made" "$again/$version/$name" | head -n 200 || true
   done
-  exit 1
-fi
+  return 1
+}
 
 bash scripts/install-deps.sh --release
 $windows && bash scripts/install-deps.sh --windows
@@ -157,6 +162,7 @@ cp "$build/deb/generated/releases/release-notes.md" "$dir/RELEASE-NOTES.md"
 (cd "$dir" && find . -maxdepth 1 -type f -printf '%P\n' | LC_ALL=C sort | xargs -d '\n' sha256sum -- >"$work/SHA256SUMS")
 mv "$work/SHA256SUMS" "$dir/SHA256SUMS"
 $unsigned_only && { echo "$dir"; exit 0; }
+if $check; then check_reproducible "$dir" || status=1; fi
 
 # The release key: the makers' from the environment, or a throwaway one.
 committed_key=$root/packaging/dosologia-archive-keyring.gpg
@@ -171,7 +177,7 @@ else
   echo "release: UNSIGNED. $dir has no signature of SHA256SUMS and no apt repository was written:"
   echo "give the release key (DOSOLOGIA_RELEASE_GNUPGHOME) to sign, or --throwaway-keys to try it."
   echo "$dir"
-  exit 0
+  exit $status
 fi
 gpg --batch --export "$key" >"$work/key.gpg"
 if ! $throwaway; then
@@ -191,3 +197,4 @@ echo "== the apt repository"
 env -u SOURCE_DATE_EPOCH DOSOLOGIA_APT_GNUPGHOME="$GNUPGHOME" DOSOLOGIA_APT_KEY="$key" bash scripts/apt-repository.sh "$out/apt" "$dir/$(basename "$deb")"
 $throwaway && echo "release: signed with THROWAWAY keys, whose public halves are beside the signatures: for trials only."
 echo "$dir"
+exit $status
