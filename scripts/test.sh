@@ -3,8 +3,9 @@
 # Installs what is missing, then builds and runs every test: the developer
 # build, the sanitizer build with its short fuzz run, a plain Clang build
 # (built only, so that it keeps linking), the web edition (its dose tests
-# under Node, its browser tests in Chromium) and the package install test.
-# About 16 minutes on 2 cores.
+# under Node, its browser tests in Chromium, WebKit and Firefox, behind Apache
+# and nginx), the release (built twice to compare) and the package install
+# test. About 30 minutes on 2 cores.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -16,9 +17,18 @@ for workflow in dev asan clang; do
   cmake --workflow --preset "$workflow" || status=1
 done
 
-echo "== the web edition: the dose code under Node, then the page in Chromium"
+echo "== the web edition: the dose code under Node, then the page in Chromium, WebKit and Firefox, and behind Apache and nginx"
 bash scripts/web.sh --test || status=1
 
-echo "== the Debian package: lintian, install into a throwaway Debian 12, start, purge"
-bash tests/packaging/package_install_test.sh || status=1
+echo "== the release: refusals, built twice to compare, checksums, signature and apt repository"
+release_deb=build/release-test
+rm -rf "$release_deb"
+bash tests/packaging/release_test.sh "$release_deb" || status=1
+
+echo "== the Debian package: install into a throwaway Debian 12, start, upgrade through apt, purge"
+# The release's package, checked by lintian as it was built; built anew if the release failed.
+shopt -s nullglob
+release_debs=("$release_deb"/*.deb)
+shopt -u nullglob
+bash tests/packaging/package_install_test.sh "${release_debs[@]}" || status=1
 exit $status

@@ -5,6 +5,7 @@
 # again from a signed apt repository served on 127.0.0.1, upgrades it to the next version published
 # there, checks that forged repositories are refused, and purges it again. 5-10 minutes.
 # Needs root (debootstrap, chroot, mount) and Debian's mirror (DEBIAN_MIRROR to use another).
+# Usage: package_install_test.sh [DEB]   (without DEB, it builds the package with scripts/package.sh)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 mirror=${DEBIAN_MIRROR:-http://deb.debian.org/debian}
@@ -12,7 +13,12 @@ work=$PWD/build/package-install-test
 mkdir -p "$work/debootstrap-cache"
 
 echo "== build the package"
-deb=$(bash scripts/package.sh --no-install | tail -n 1)
+# A package already built (the release test's) is taken as it is.
+if [[ -n ${1:-} ]]; then
+  deb=$(realpath "$1")
+else
+  deb=$(bash scripts/package.sh --no-install | tail -n 1)
+fi
 desktop=/$(dpkg-deb -c "$deb" | grep -o 'usr/share/applications/[^ ]*\.desktop$')
 version=$(dpkg-deb -f "$deb" Version)
 arch=$(dpkg-deb -f "$deb" Architecture)
