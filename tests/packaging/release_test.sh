@@ -29,7 +29,8 @@ refuses() {
   local name=$1 words=$2
   if (cd "$clone" && bash scripts/release.sh --without-windows) >"$work/refusal.log" 2>&1; then
     fail "$name: released anyway"
-  elif ! grep -qF -- "$words" "$work/refusal.log"; then
+  # CMake wraps its messages: the words are looked for across lines.
+  elif ! tr -s ' \n' '  ' <"$work/refusal.log" | grep -qF -- "$words"; then
     fail "$name: refused without saying why: $(tail -n 3 "$work/refusal.log")"
   else
     echo "ok: $name is refused"
