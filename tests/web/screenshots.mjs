@@ -10,15 +10,10 @@ import { chromiumLaunchOptions } from './support.js';
 
 const [outDir = '.', url = 'http://127.0.0.1:8080/'] = process.argv.slice(2);
 const browser = await chromium.launch(chromiumLaunchOptions);
+const phone = (options) =>
+  browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true, serviceWorkers: 'block', ...options });
 for (const [locale, name] of [['el-GR', 'web-phone-greek'], ['en-US', 'web-phone-english']]) {
-  const context = await browser.newContext({
-    locale,
-    viewport: { width: 390, height: 844 },
-    deviceScaleFactor: 2,
-    isMobile: true,
-    hasTouch: true,
-    serviceWorkers: 'block',
-  });
+  const context = await phone({ locale });
   const page = await context.newPage();
   await page.goto(`${url}#calculator`);
   await page.locator('#weight').fill('12,5');
@@ -33,15 +28,7 @@ for (const [locale, name] of [['el-GR', 'web-phone-greek'], ['en-US', 'web-phone
 }
 
 // DEPON given at 12:30, Panadol tapped at 14:30: the warning; then the record.
-const context = await browser.newContext({
-  locale: 'el-GR',
-  timezoneId: 'Europe/Athens',
-  viewport: { width: 390, height: 844 },
-  deviceScaleFactor: 2,
-  isMobile: true,
-  hasTouch: true,
-  serviceWorkers: 'block',
-});
+const context = await phone({ locale: 'el-GR', timezoneId: 'Europe/Athens' });
 const page = await context.newPage();
 await page.clock.setFixedTime(new Date('2026-12-15T12:30:00+02:00'));
 await page.goto(`${url}#calculator`);
