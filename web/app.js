@@ -307,10 +307,18 @@ const reasonOf = (error) => error?.reason ?? 'failed';
 function start({ loadWasm, loadScript, serviceWorker = true }) {
   document.documentElement.dataset.view = viewFromAddress();
   const module = doseModule({ loadWasm, loadScript });
-  // Where the browser keeps nothing, the calculator works as before and says
-  // that it cannot keep the record.
-  const store = browserStore();
-  const record = store && doseRecord(store);
+  // The record of doses given, opened when first needed: a browser's first
+  // look at its storage can hold the main thread, which must first start the
+  // dose module. Where the browser keeps nothing, it is null, and the
+  // calculator works as before and says that it cannot keep the record.
+  let opened;
+  const theRecord = () => {
+    if (opened === undefined) {
+      const store = browserStore();
+      opened = store && doseRecord(store);
+    }
+    return opened;
+  };
   let recordTexts = null;
   let recordPage = null;
 
@@ -329,6 +337,12 @@ function start({ loadWasm, loadScript, serviceWorker = true }) {
           } catch {
             module.drop();
           }
+          // The record too: read once, so that the first tap finds it open,
+          // and what could not be read is said now.
+          try {
+            theRecord()?.doses();
+          } catch {}
+          tellDamage();
         });
       const afterNextPaint = () => requestAnimationFrame(() => setTimeout(warmUp));
       if (document.readyState === 'complete') afterNextPaint();
@@ -370,10 +384,11 @@ function start({ loadWasm, loadScript, serviceWorker = true }) {
   };
   // Said once, above any view, when part of the record could not be read.
   function tellDamage() {
-    if (record?.damaged()) $('record-problem').hidden = false;
+    if (theRecord()?.damaged()) $('record-problem').hidden = false;
   }
   // What the result shows of the record for a dose of `medicine`.
   function recordPart(medicine) {
+    const record = theRecord();
     if (!record) return { give: 'cannotKeep' };
     let notice = null;
     try {
@@ -415,6 +430,7 @@ function start({ loadWasm, loadScript, serviceWorker = true }) {
     // Another tap, or Ξανά, while the question was open.
     if (shown !== result) return;
     const at = Date.now();
+    const record = theRecord();
     let given;
     try {
       const dose = record.add(
@@ -444,6 +460,7 @@ function start({ loadWasm, loadScript, serviceWorker = true }) {
   // The view of the record, made when first shown; where the browser keeps
   // nothing, it says so.
   function showRecord() {
+    const record = theRecord();
     const kept = Boolean(record);
     $('record').querySelector('.record-cannot-keep').hidden = kept;
     for (const part of $('record').querySelectorAll('.record-week, .record-list, .record-actions')) part.hidden = !kept;
@@ -589,12 +606,6 @@ function start({ loadWasm, loadScript, serviceWorker = true }) {
 
   whenParsed(() => {
     openView(viewFromAddress(), { moveFocus: false });
-    if (record) {
-      try {
-        record.doses();
-      } catch {}
-      tellDamage();
-    }
     // A width or text size that changes while a dose is shown fits it anew;
     // the lines' heights are fixed, so fitting them resizes nothing here.
     if (self.ResizeObserver) new ResizeObserver(fitLines).observe($('result'));
