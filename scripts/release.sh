@@ -152,7 +152,7 @@ if $windows; then
       -addext extendedKeyUsage=codeSigning -keyout "$work/authenticode-key.pem" -out "$work/authenticode.pem" 2>/dev/null
     export DOSOLOGIA_SIGNING_CERT=$work/authenticode.pem DOSOLOGIA_SIGNING_KEY=$work/authenticode-key.pem
   fi
-  bash scripts/windows.sh --build-dir="$build/windows"
+  bash scripts/windows.sh --program-only --build-dir="$build/windows"
   cp "$build/windows/packaging/windows/dosologia-$version-setup.exe" \
     "$build/windows/packaging/windows/dosologia-$version-portable.exe" "$dir/"
   if $throwaway; then cp "$work/authenticode.pem" "$dir/dosologia-throwaway-authenticode.pem"; fi

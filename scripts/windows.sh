@@ -8,11 +8,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 test=false
 build=build/windows
+# A release builds the program and its installer alone: no tests, no benchmarks.
+only_program=()
 for arg in "$@"; do
   case $arg in
     --test) test=true ;;
     --build-dir=?*) build=${arg#--build-dir=} ;;
-    *) echo "usage: bash scripts/windows.sh [--test] [--build-dir=DIR]" >&2; exit 2 ;;
+    --program-only) only_program=(-DBUILD_TESTING=OFF -DDOSOLOGIA_BENCHMARKS=OFF) ;;
+    *) echo "usage: bash scripts/windows.sh [--test | --program-only] [--build-dir=DIR]" >&2; exit 2 ;;
   esac
 done
 bash scripts/install-deps.sh --windows
@@ -28,7 +31,7 @@ cmake --build build/host-tools --target picture-pixels
 export DOSOLOGIA_PICTURE_PIXELS=$PWD/build/host-tools/assets/picture-pixels
 
 echo "== the program, its tests, the portable .exe and the installer"
-cmake --preset windows -B "$build" >/dev/null
+cmake --preset windows -B "$build" "${only_program[@]}" >/dev/null
 cmake --build "$build"
 cmake --build "$build" --target portable installer
 ls -l "$build"/packaging/windows/*.exe
