@@ -33,7 +33,8 @@ for arg in "$@"; do
     --throwaway-keys) throwaway=true ;;
     --without-windows) windows=false ;;
     --check-reproducible) check=true ;;
-    # The reproducibility check's own builds: unsigned, into a folder of their own.
+    # The reproducibility check's own build: into a folder of its own, without
+    # the release's key (the programs are signed as the environment says).
     --unsigned-into=?*) out=${arg#--unsigned-into=} ;;
     *) usage ;;
   esac
@@ -56,10 +57,12 @@ work=$(mktemp -d /var/tmp/dosologia-release.XXXXXX)
 # A throwaway key's agent goes with its folder.
 trap 'gpgconf --homedir "$work/gnupg" --kill all 2>/dev/null || true; rm -rf "$work"' EXIT
 
-# Builds the commit again, unsigned, in a clone at another path, as a
-# stranger's machine would (another umask, time zone and locale), and
-# compares every file with the release in $1: byte for byte, but for the
-# signatures, which are the makers' own (Authenticode's is taken off first).
+# Builds the commit again in a clone at another path, as a stranger's machine
+# would (another umask, time zone and locale), and compares every file with
+# the release in $1: byte for byte, but for the signatures. The programs are
+# signed with the same certificate on both sides, then compared with their
+# Authenticode signatures taken off, as signing leaves its own marks (the
+# PE checksum, padding) that the signature's removal does not undo.
 check_reproducible() {
   local release=$1 clone=$work/elsewhere/at/a/longer/path/dosologia again=$work/again locale_b=C.UTF-8 flags=()
   $windows || flags=(--without-windows)
@@ -68,17 +71,21 @@ check_reproducible() {
   locale -a 2>/dev/null | grep -qix 'el_GR.utf8' && locale_b=el_GR.UTF-8
   echo "== reproducible: the same commit built again in $clone"
   (cd "$clone" && umask 002 && TZ=Pacific/Kiritimati LC_ALL=$locale_b \
+    DOSOLOGIA_SIGNING_CERT=${DOSOLOGIA_SIGNING_CERT:-} DOSOLOGIA_SIGNING_KEY=${DOSOLOGIA_SIGNING_KEY:-} \
     bash scripts/release.sh "${flags[@]}" --unsigned-into="$again") >"$work/again.log" 2>&1 ||
     { tail -n 40 "$work/again.log"; fail "the second build failed"; }
-  local version differ=() name made
+  local version differ=() name made remade
   version=$(basename "$release")
   while IFS= read -r name; do
     made=$release/$name
+    remade=$again/$version/$name
     # A signed program, without its signature (an unsigned one has none to take off).
     if [[ $name == *.exe ]] && osslsigncode remove-signature -in "$made" -out "$work/unsigned-$name" >/dev/null 2>&1; then
       made=$work/unsigned-$name
+      osslsigncode remove-signature -in "$remade" -out "$work/unsigned-again-$name" >/dev/null 2>&1 &&
+        remade=$work/unsigned-again-$name
     fi
-    [[ -f $made ]] && cmp -s "$made" "$again/$version/$name" || differ+=("$name")
+    [[ -f $made ]] && cmp -s "$made" "$remade" || differ+=("$name")
   done < <(cd "$again/$version" && find . -type f -printf '%P\n' | LC_ALL=C sort)
   # SHA256SUMS names the signed programs where there are some: it is checked
   # through them.
@@ -92,8 +99,10 @@ check_reproducible() {
   echo "NOT reproducible: ${differ[*]}"
   for name in "${differ[@]}"; do
     made=$release/$name
+    remade=$again/$version/$name
     [[ -f $work/unsigned-$name ]] && made=$work/unsigned-$name
-    diffoscope --text - --max-report-size 200000 "$made" "$again/$version/$name" | head -n 200 || true
+    [[ -f $work/unsigned-again-$name ]] && remade=$work/unsigned-again-$name
+    diffoscope --text - --max-report-size 200000 "$made" "$remade" | head -n 200 || true
   done
   return 1
 }
@@ -145,9 +154,7 @@ PY
 
 if $windows; then
   echo "== the Windows installer and portable program"
-  if $unsigned_only; then
-    unset DOSOLOGIA_SIGNING_CERT DOSOLOGIA_SIGNING_KEY DOSOLOGIA_SIGNING_PASSWORD_FILE
-  elif $throwaway; then
+  if $throwaway && ! $unsigned_only; then
     openssl req -x509 -newkey rsa:3072 -nodes -days 2 -subj "/CN=Dosologia throwaway release" \
       -addext extendedKeyUsage=codeSigning -keyout "$work/authenticode-key.pem" -out "$work/authenticode.pem" 2>/dev/null
     export DOSOLOGIA_SIGNING_CERT=$work/authenticode.pem DOSOLOGIA_SIGNING_KEY=$work/authenticode-key.pem
