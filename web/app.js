@@ -65,10 +65,10 @@ function choose(medicine) {
 // notice, give, given }, each absent when not shown: notice is what the
 // record holds of the ingredient ({ warning, lines }), give whether «Το
 // έδωσα τώρα» can record the dose ('ready', or 'cannotKeep' where the
-// browser keeps nothing), given what recording it said. It is written whole from one object every
-// time, so that nothing of an earlier tap can stay beside a new one; what
-// the screen already shows is left alone, so that a tap lays out and
-// repaints only what it changes.
+// browser keeps nothing), given what recording it said. It is written whole
+// from one object every time, so that nothing of an earlier tap can stay
+// beside a new one; what the screen already shows is left alone, so that a
+// tap lays out and repaints only what it changes.
 let shown = {};
 const showsResult = () => Object.keys(shown).length > 0;
 
@@ -108,12 +108,13 @@ function showResult(result) {
   shown = result;
 }
 
-// What screen readers hear of a result. The same words twice in a row are
-// announced again: the region's text must change for a screen reader to speak.
-function announce(spoken) {
-  const region = $('announcement');
+// What screen readers hear in a live region; `announce` is the result's. The
+// same words twice in a row are announced again: the region's text must
+// change for a screen reader to speak.
+function announceIn(region, spoken) {
   region.textContent = spoken && spoken + (region.textContent === spoken ? '\u00a0' : '');
 }
+const announce = (spoken) => announceIn($('announcement'), spoken);
 
 function speak(result, previousMessage) {
   const name = medicineName(result.medicine);

@@ -3,7 +3,8 @@
 // what a tap is warned of, and the view «Δόσεις που δόθηκαν». Times are kept
 // as instants and shown in the phone's local time, 24-hour; each medicine's
 // wait comes from the dose module, never from here. Nothing leaves the
-// browser's storage. web/build-site.mjs joins this file before web/app.js.
+// browser's storage. web/build-site.mjs joins this file before web/app.js,
+// in one script: it uses app.js's $ and announceIn.
 
 const recordKey = 'dosologia.record';
 // What could not be read, kept apart rather than thrown away.
@@ -200,11 +201,8 @@ function sharedText(doses, texts, now) {
 // with its time to correct and a button to remove it. `ask(question, yes)`
 // resolves to the parent's answer.
 function recordView({ record, texts, ask, now = () => Date.now() }) {
-  const $ = (id) => document.getElementById(id);
-  const status = (text) => {
-    const region = $('record-status');
-    region.textContent = text && text + (region.textContent === text ? '\u00a0' : '');
-  };
+  // Said in the view's live region as web/app.js says a dose in its own.
+  const status = (text) => announceIn($('record-status'), text);
   const element = (tag, properties = {}, ...children) => {
     const made = Object.assign(document.createElement(tag), properties);
     made.append(...children);
