@@ -146,10 +146,13 @@ function notBefore(doses, waitHours, now) {
   return latest;
 }
 
-// The doses of one ingredient given in the last 24 hours, newest first; one
-// recorded in the future (a clock set back) is none of them.
+// Given in the 24 hours before `now`; a dose recorded in the future (a clock
+// set back) is not.
+const inLastDay = (dose, now) => dose.at <= now && now - dose.at < day;
+
+// The doses of one ingredient given in the last 24 hours, newest first.
 const lastDay = (doses, ingredientOf, ingredient, now) =>
-  doses.filter((dose) => ingredientOf(dose) === ingredient && dose.at <= now && now - dose.at < day);
+  doses.filter((dose) => ingredientOf(dose) === ingredient && inLastDay(dose, now));
 
 const doseWords = (dose, texts, now) => ({
   medicine: dose.name,
@@ -190,7 +193,7 @@ function earlierInstant(time, at, now) {
 
 // The last 24 hours as plain text, for the other carer's messenger.
 function sharedText(doses, texts, now) {
-  const recent = doses.filter((dose) => dose.at <= now && now - dose.at < day);
+  const recent = doses.filter((dose) => inLastDay(dose, now));
   if (recent.length === 0) return texts.shareNone;
   const line = (dose) =>
     fillIn(texts.shareLine, { ...doseWords(dose, texts, now), date: calendarDate(dose.at), time: clockTime(dose.at) });
