@@ -98,16 +98,6 @@ float ApplyRule(const DoseRule& rule, Weight weight) {
 
 }  // namespace
 
-std::string_view IntervalMessageText(IntervalMessage message) {
-  switch (message) {
-    case IntervalMessage::FourHours:
-      return "Μην δώσετε την επόμενη δόση αν δεν περάσουν 4 ώρες";
-    case IntervalMessage::TwelveHours:
-      return "Μην δώσετε την επόμενη δόση αν δεν περάσουν 12 ώρες";
-  }
-  throw std::invalid_argument("IntervalMessageText: unknown message");
-}
-
 std::optional<int> WaitHours(Medicine medicine) {
   const std::optional<IntervalMessage> message = DoseRuleFor(medicine).message;
   if (!message) return std::nullopt;
@@ -121,9 +111,7 @@ std::optional<int> WaitHours(Medicine medicine) {
 }
 
 DoseOverflowError::DoseOverflowError()
-    : std::overflow_error(
-          "Το βάρος που δώσατε είναι πολύ μεγάλο για να υπολογιστεί δόση. "
-          "Ελέγξτε τα κιλά του παιδιού και δοκιμάστε ξανά.") {}
+    : std::overflow_error("ComputeDose: the weight is beyond the single-precision range") {}
 
 DoseResult ComputeDose(Medicine medicine, std::string_view weight_text, std::string_view decimal_separator) {
   const DoseRule& rule = DoseRuleFor(medicine);

@@ -17,11 +17,9 @@ inline constexpr std::array<Medicine, 6> kAllMedicines = {
     Medicine::Augmentin, Medicine::Algofren, Medicine::Atarax,
 };
 
-// The warning shown with a dose about the wait before the next one.
+// The warning shown with a dose about the wait before the next one. The
+// words are the callers' (texts/dose_words.h): the dose code has no language.
 enum class IntervalMessage { FourHours, TwelveHours };
-
-// The Greek text of a message, UTF-8.
-std::string_view IntervalMessageText(IntervalMessage message);
 
 // The outcome of one calculation.
 struct DoseResult {
@@ -31,7 +29,7 @@ struct DoseResult {
 };
 
 // Raised instead of a result when the weight is beyond the single range.
-// what() is a Greek sentence for the user, UTF-8.
+// what() is for developers; what a user reads is the callers' to say.
 class DoseOverflowError : public std::overflow_error {
  public:
   DoseOverflowError();

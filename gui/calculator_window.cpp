@@ -23,6 +23,7 @@
 #include "gui/weight_box.h"
 #include "gui/window_placement.h"
 #include "platform/decimal_separator.h"
+#include "texts/dose_words.h"
 #include "texts/texts.h"
 
 namespace gui {
@@ -208,7 +209,7 @@ void CalculatorWindow::ShowDose(dose::Medicine medicine) {
     const QString shown_message = interval_message_->text();
     ShowDoseText(QString::fromStdString(result.text));
     if (result.message) {
-      const std::string_view message = dose::IntervalMessageText(*result.message);
+      const std::string_view message = texts::IntervalMessageText(*result.message);
       interval_message_->setText(QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
     }
     // Spoken at once, with the message only when it is new to the listener.
@@ -220,9 +221,10 @@ void CalculatorWindow::ShowDose(dose::Medicine medicine) {
     // On a screen too small for the window, the dose and message come into view.
     ScrollIntoView(interval_message_);
     ScrollIntoView(dose_heading_);
-  } catch (const dose::DoseOverflowError& error) {
+  } catch (const dose::DoseOverflowError&) {
     // Nothing shown has changed; the parent reads why and corrects the weight.
-    ShowWarning(this, QString::fromUtf8(texts::calculator::kTooHeavy), QString::fromUtf8(error.what()));
+    ShowWarning(this, QString::fromUtf8(texts::calculator::kTooHeavy),
+                QString::fromUtf8(texts::calculator::kTooHeavyReason));
   }
 }
 

@@ -15,6 +15,8 @@
 #include "dose/formatting.h"
 #include "dose/medicine.h"
 #include "dose/reading.h"
+#include "texts/dose_words.h"
+#include "texts/texts.h"
 
 namespace {
 
@@ -89,10 +91,10 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* ComputePageDose(int medicine_index, st
       const dose::DoseResult result = dose::ComputeDose(*medicine, weight_text, separator);
       fields[kDose] = result.text;
       fields[kWeight] = dose::FormatDose(weight, separator);
-      if (result.message) fields[kMessage] = dose::IntervalMessageText(*result.message);
+      if (result.message) fields[kMessage] = texts::IntervalMessageText(*result.message);
     }
-  } catch (const dose::DoseOverflowError& error) {
-    fields[kOverflow] = error.what();
+  } catch (const dose::DoseOverflowError&) {
+    fields[kOverflow] = texts::calculator::kTooHeavyReason;
   } catch (const std::bad_alloc&) {
     // Nothing half-computed is shown: every field is emptied.
     for (std::string& field : fields) field = std::string();

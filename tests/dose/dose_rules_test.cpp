@@ -3,7 +3,9 @@
 
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "dose/medicine.h"
@@ -66,37 +68,30 @@ TEST(ComputeDose, DoseIsTheNarrowedValue) {
   EXPECT_EQ(dose::ComputeDose(Medicine::Augmentin, "10", ".").dose, 2.67f);
 }
 
-TEST(ComputeDose, MessageActions) {
-  const std::array<std::optional<IntervalMessage>, 6> expected = {IntervalMessage::FourHours,
-                                                                  IntervalMessage::FourHours,
-                                                                  IntervalMessage::FourHours,
-                                                                  IntervalMessage::TwelveHours,
-                                                                  std::nullopt,
-                                                                  IntervalMessage::FourHours};
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(dose::ComputeDose(dose::kAllMedicines[i], "10", ".").message, expected[i]) << "medicine " << i;
-  }
-  EXPECT_EQ(dose::IntervalMessageText(IntervalMessage::FourHours),
-            "Μην δώσετε την επόμενη δόση αν δεν περάσουν 4 ώρες");
-  EXPECT_EQ(dose::IntervalMessageText(IntervalMessage::TwelveHours),
-            "Μην δώσετε την επόμενη δόση αν δεν περάσουν 12 ώρες");
-}
+// Each medicine's wait, in button order: the message its rule names (none:
+// the shown message is left as it is) and the hours of that message, which
+// the page's "not before" times use.
+struct WaitRow {
+  Medicine medicine;
+  std::optional<IntervalMessage> message;
+  std::optional<int> hours;
+};
+constexpr WaitRow kWaits[] = {
+    {Medicine::Depon, IntervalMessage::FourHours, 4},
+    {Medicine::Panadol, IntervalMessage::FourHours, 4},
+    {Medicine::Ponstan, IntervalMessage::FourHours, 4},
+    {Medicine::Augmentin, IntervalMessage::TwelveHours, 12},
+    {Medicine::Algofren, std::nullopt, std::nullopt},
+    {Medicine::Atarax, IntervalMessage::FourHours, 4},
+};
+static_assert(std::size(kWaits) == dose::kAllMedicines.size(), "kWaits: one row for each medicine");
 
-// The hours each rule's message names, as a number for the page's "not
-// before" times: the same hours the message says.
-TEST(WaitHours, AreTheHoursOfEachRulesMessage) {
-  const std::array<std::optional<int>, 6> expected = {4, 4, 4, 12, std::nullopt, 4};
-  ASSERT_EQ(expected.size(), dose::kAllMedicines.size());
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    const Medicine medicine = dose::kAllMedicines[i];
-    EXPECT_EQ(dose::WaitHours(medicine), expected[i]) << "medicine " << i;
-    const std::optional<IntervalMessage> message = dose::ComputeDose(medicine, "10", ".").message;
-    ASSERT_EQ(message.has_value(), expected[i].has_value()) << "medicine " << i;
-    if (message) {
-      EXPECT_NE(dose::IntervalMessageText(*message).find(" " + std::to_string(*expected[i]) + " ώρες"),
-                std::string_view::npos)
-          << "medicine " << i;
-    }
+TEST(ComputeDose, EachRuleNamesItsWait) {
+  for (std::size_t i = 0; i < dose::kAllMedicines.size(); ++i) {
+    const WaitRow& row = kWaits[i];
+    ASSERT_EQ(row.medicine, dose::kAllMedicines[i]) << "kWaits is in button order, row " << i;
+    EXPECT_EQ(dose::ComputeDose(row.medicine, "10", ".").message, row.message) << "medicine " << i;
+    EXPECT_EQ(dose::WaitHours(row.medicine), row.hours) << "medicine " << i;
   }
 }
 
@@ -140,15 +135,6 @@ TEST(ComputeDose, OverflowForEveryMedicine) {
     }
     EXPECT_NO_THROW(dose::ComputeDose(medicine, "3.4e38", "."));
     EXPECT_NO_THROW(dose::ComputeDose(medicine, "-3.4e38", "."));
-  }
-}
-
-TEST(ComputeDose, OverflowMessageIsGreek) {
-  try {
-    dose::ComputeDose(Medicine::Depon, "1e39", ".");
-    FAIL() << "no overflow raised";
-  } catch (const dose::DoseOverflowError& error) {
-    EXPECT_NE(std::string(error.what()).find("πολύ μεγάλο"), std::string::npos) << error.what();
   }
 }
 

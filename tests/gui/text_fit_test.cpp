@@ -14,6 +14,7 @@
 #include <QStyleOptionButton>
 #include <QTest>
 #include <memory>
+#include <string_view>
 
 #include "dose/medicine.h"
 #include "gui/calculator_window.h"
@@ -23,6 +24,7 @@
 #include "gui/window_set.h"
 #include "platform/program_starter.h"
 #include "tests/gui/test_support.h"
+#include "texts/dose_words.h"
 
 namespace {
 
@@ -155,8 +157,8 @@ void TextFitTest::buttonsFit() {
 void TextFitTest::laterTextsFit() {
   const gui::CalculatorWindow* form = set_->calculator();
   for (const auto message : {dose::IntervalMessage::FourHours, dose::IntervalMessage::TwelveHours}) {
-    const QString text = QString::fromUtf8(dose::IntervalMessageText(message).data(),
-                                           static_cast<qsizetype>(dose::IntervalMessageText(message).size()));
+    const std::string_view words = texts::IntervalMessageText(message);
+    const QString text = QString::fromUtf8(words.data(), static_cast<qsizetype>(words.size()));
     const QString overflow = LabelOverflow(form->interval_message(), text);
     QVERIFY2(overflow.isEmpty(),
              qPrintable(Describe(form->interval_message(), text) + QStringLiteral(": ") + overflow));

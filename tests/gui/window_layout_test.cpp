@@ -373,9 +373,9 @@ void WindowLayoutTest::accessibleNames() {
 
 void WindowLayoutTest::everyCharacterHasAGlyph() {
   // Texts that appear later: the messages, every dose, the overflow warning.
-  QString later = QString::fromUtf8(dose::IntervalMessageText(dose::IntervalMessage::FourHours)) +
-                  QString::fromUtf8(dose::IntervalMessageText(dose::IntervalMessage::TwelveHours)) +
-                  QStringLiteral("0123456789.,-E+") + QString::fromUtf8(dose::DoseOverflowError().what());
+  QString later = QString::fromUtf8(texts::calculator::wait::kFourHours) +
+                  QString::fromUtf8(texts::calculator::wait::kTwelveHours) +
+                  QStringLiteral("0123456789.,-E+") + QString::fromUtf8(texts::calculator::kTooHeavyReason);
   for (const char* window : {"Form1", "Form2", "Form3"}) {
     for (QWidget* widget : Window(QLatin1String(window))->findChildren<QWidget*>()) {
       QString text;

@@ -35,6 +35,7 @@
 #include "gui/window_set.h"
 #include "platform/program_starter.h"
 #include "tests/gui/test_support.h"
+#include "texts/dose_words.h"
 
 using gui::CalculatorWindow;
 using gui::CreditsWindow;
@@ -261,7 +262,7 @@ void WindowSoakTest::OnActivated(QWidget* window, QAbstractButton* button) {
           dose::ComputeDose(*medicine, weight.toStdString(), separator.toStdString());
       dose_ = QString::fromStdString(result.text);
       if (result.message) {
-        const std::string_view text = dose::IntervalMessageText(*result.message);
+        const std::string_view text = texts::IntervalMessageText(*result.message);
         message_ = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
       }
     } catch (const dose::DoseOverflowError&) {

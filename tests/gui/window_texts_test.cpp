@@ -60,6 +60,9 @@ const Place kPlaces[] = {
   {"calculator.home",                  "Form2", "Command3", "text"},
   {"calculator.again",                 "Form2", "Command4", "text"},
   {"calculator.exit",                  "Form2", "Command9", "text"},
+  // The message after a dose whose rule names a wait of 4 hours, of 12.
+  {"calculator.wait.fourHours",        "Form2", "Label7",   "text after DEPON"},
+  {"calculator.wait.twelveHours",      "Form2", "Label7",   "text after Augmentin"},
   {"credits.title",                    "Form3", nullptr,    "windowTitle"},
   {"credits.studentsHeading",          "Form3", "Label3",   "text"},
   {"credits.students",                 "Form3", "Label1",   "text"},
@@ -69,6 +72,7 @@ const Place kPlaces[] = {
   // The warning boxes: the calculator's for a weight too large, the
   // credits' for a browser that does not start (its text, then the address).
   {"calculator.tooHeavy",              "Form2", "warning",  "windowTitle"},
+  {"calculator.tooHeavyReason",        "Form2", "warning",  "firstLine"},
   {"warning.ok",                       "Form2", "warning",  "button"},
   {"credits.noBrowserTitle",           "Form3", "warning",  "windowTitle"},
   {"credits.noBrowser",                "Form3", "warning",  "firstLine"},
@@ -165,6 +169,13 @@ class WindowTextsTest : public QObject {
         ReadWarning(set.calculator()->medicine_button(dose::Medicine::Depon));
     for (auto it = too_heavy.cbegin(); it != too_heavy.cend(); ++it)
       shown_.insert(QStringLiteral("Form2 warning ") + it.key(), it.value());
+    set.calculator()->weight_box()->setText(QStringLiteral("10"));
+    for (const dose::Medicine medicine : {dose::Medicine::Depon, dose::Medicine::Augmentin}) {
+      gui::PictureButton* button = set.calculator()->medicine_button(medicine);
+      QTest::mouseClick(button, Qt::LeftButton);
+      shown_.insert(QStringLiteral("Form2 Label7 text after ") + button->text(),
+                    set.calculator()->findChild<QLabel*>(QStringLiteral("Label7"))->text());
+    }
     windows_->starter.starts = false;
     const QMap<QString, QString> no_browser = ReadWarning(set.credits()->site_button());
     for (auto it = no_browser.cbegin(); it != no_browser.cend(); ++it)
@@ -195,19 +206,15 @@ class WindowTextsTest : public QObject {
   }
 
   // A text written into a window, not into the file, stands at no place of
-  // kPlaces. The dose and the message are empty until a dose is shown; the
-  // warning for a weight too large says the dose code's sentence, which stays
-  // in dose/; the medicines' captions are checked below.
+  // kPlaces. The dose is empty until a dose is shown; the medicines' captions
+  // are checked below.
   void everyTextShownIsFromTheFile() {
     QSet<QString> places;
     for (const Place& place : kPlaces) places.insert(Where(place));
     for (const QJsonValue medicine : Texts().value(QStringLiteral("medicines")).toArray())
       places.insert(QStringLiteral("Form2 %1 text")
                         .arg(medicine.toObject().value(QStringLiteral("button")).toString()));
-    const QString dose_code_sentence = QStringLiteral("Form2 warning firstLine");
-    QCOMPARE(shown_.value(dose_code_sentence), QString::fromUtf8(dose::DoseOverflowError().what()));
     for (auto it = shown_.cbegin(); it != shown_.cend(); ++it) {
-      if (it.key() == dose_code_sentence) continue;
       QVERIFY2(places.contains(it.key()),
                qPrintable(it.key() + QStringLiteral(" shows a text of its own: ") + it.value()));
     }
