@@ -26,6 +26,6 @@ void Delay() {
 void QLabel::setText(const QString& text) {
   using SetText = void (*)(QLabel*, const QString&);
   static const auto real = reinterpret_cast<SetText>(dlsym(RTLD_NEXT, "_ZN6QLabel7setTextERK7QString"));
-  if (objectName() == QLatin1String(gui::kDoseLabelName) && !text.isEmpty()) Delay();
+  if (objectName() == QLatin1String(gui::kDoseLabel.name) && !text.isEmpty()) Delay();
   real(this, text);
 }

@@ -53,18 +53,18 @@ struct Mapped {
 };
 
 // The windows' sizes, and positions inside them, from the program's layout.
-constexpr int kWelcomeWidth = gui::kWelcomeWindowGeometry.width;
-constexpr int kWelcomeHeight = gui::kWelcomeWindowGeometry.height;
-constexpr int kCalculatorWidth = gui::kCalculatorWindowGeometry.width;
-constexpr int kCalculatorHeight = gui::kCalculatorWindowGeometry.height;
+constexpr int kWelcomeWidth = gui::kWelcomeWindow.geometry.width;
+constexpr int kWelcomeHeight = gui::kWelcomeWindow.geometry.height;
+constexpr int kCalculatorWidth = gui::kCalculatorWindow.geometry.width;
+constexpr int kCalculatorHeight = gui::kCalculatorWindow.geometry.height;
 constexpr Rect FromLayout(gui::Rectangle r) { return {r.left, r.top, r.width, r.height}; }
-constexpr Rect kEnterButton = FromLayout(gui::kEnterButtonGeometry);
-constexpr Rect kHomeButton = FromLayout(gui::kHomeButtonGeometry);
-constexpr Rect kDeponButton = FromLayout(gui::kDeponButtonGeometry);
+constexpr Rect kEnterButton = FromLayout(gui::kEnterButton.geometry);
+constexpr Rect kHomeButton = FromLayout(gui::kHomeButton.geometry);
+constexpr Rect kDeponButton = FromLayout(gui::kDeponButton.geometry);
 // The dose label, less the right end that the "c c" label covers.
-constexpr Rect kDoseLabel{gui::kDoseLabelGeometry.left, gui::kDoseLabelGeometry.top,
-                          gui::kDoseUnitGeometry.left - gui::kDoseLabelGeometry.left,
-                          gui::kDoseLabelGeometry.height};
+constexpr Rect kDoseLabel{gui::kDoseLabel.geometry.left, gui::kDoseLabel.geometry.top,
+                          gui::kDoseUnit.geometry.left - gui::kDoseLabel.geometry.left,
+                          gui::kDoseLabel.geometry.height};
 constexpr auto kSettle = std::chrono::milliseconds(700);  // a person's pause between clicks
 constexpr auto kPressed = std::chrono::milliseconds(40);  // between press and release
 constexpr auto kDeadline = std::chrono::seconds(60);      // longer than any D-Bus timeout

@@ -29,51 +29,31 @@
 namespace gui {
 namespace {
 
-// Where the layout puts each medicine's button, found by the button's
-// objectName; its medicine, caption, picture and face come from the
-// medicines' table (texts/texts.json.in). Each button is announced by its
-// medicine, never by its caption.
-struct ButtonPlace {
-  std::string_view button;
-  Rectangle geometry;
-  qreal points;
-};
-
-// clang-format off
-constexpr ButtonPlace kMedicinePlaces[] = {
-  // button    left top width height   points
-  {"Command1", kDeponButtonGeometry,   12},
-  {"Command2", {448, 224, 89, 209},    14.25},
-  {"Command6", {552, 224, 105, 209},   14.25},
-  {"Command5", {672, 224, 121, 217},   14.25},
-  {"Command7", {808, 224, 97, 217},    14.25},
-  {"Command8", {928, 224, 81, 217},    14.25},
-};
-// clang-format on
-
-constexpr const ButtonPlace* PlaceOf(std::string_view button) {
-  for (const ButtonPlace& place : kMedicinePlaces) {
-    if (place.button == button) return &place;
+// Where the layout puts a medicine's button, found by the button's objectName
+// (gui/layout.json, which has a place for each); its medicine, caption,
+// picture and face come from the medicines' table (texts/texts.json.in).
+constexpr const LayoutControl* PlaceOf(std::string_view button) {
+  for (const LayoutControl& control : kCalculatorWindowControls) {
+    if (control.name == button) return &control;
   }
   return nullptr;
 }
 
-constexpr bool EveryMedicineHasOnePlace() {
+constexpr bool EveryMedicineHasAPlace() {
   for (const texts::Medicine& medicine : texts::kMedicines) {
     if (!PlaceOf(medicine.button)) return false;
   }
-  return std::size(kMedicinePlaces) == texts::kMedicines.size();
+  return true;
 }
-static_assert(EveryMedicineHasOnePlace(),
-              "a place in kMedicinePlaces for each medicine's button, and no other");
+static_assert(EveryMedicineHasAPlace(), "a place in gui/layout.json for each medicine's button");
 
 Face CaptionFont(texts::CaptionFace face) {
   return face == texts::CaptionFace::Script ? Face::SegoeScript : Face::SegoePrint;
 }
 
-const char* const kDoctorPicture = "doctor";
+const char* const kDoctorPictureFile = "doctor";
 
-QFont DoseFont() { return LayoutFont(Face::SegoePrint, 14.25, true); }
+QFont DoseFont() { return LayoutFont(Face::SegoePrint, kDoseLabel.points, true); }
 
 const char kDoseLabelProperty[] = "dosologiaDoseLabel";
 
@@ -104,41 +84,37 @@ CalculatorWindow::CalculatorWindow(platform::ScreenReaderAnnouncer& announcer) {
   const QColor button_face = palette().color(QPalette::Button);
   // The title is "Form2" on purpose: the layout records the calculator's own
   // name as its caption, unlike the Greek titles of the other two windows.
-  SetUpWindow(this, "Form2", QString::fromUtf8(texts::calculator::kTitle), kCalculatorWindowGeometry,
-              button_face);
+  SetUpWindow(this, kCalculatorWindow, QString::fromUtf8(texts::calculator::kTitle), button_face);
 
-  doctor_picture_ = new PictureBox(LoadPicture(kDoctorPicture), this);
-  doctor_picture_->setObjectName(QStringLiteral("Picture1"));
-  doctor_picture_->setGeometry(16, 8, 273, 297);
+  doctor_picture_ = new PictureBox(LoadPicture(kDoctorPictureFile), this);
+  PlaceControl(doctor_picture_, kDoctorPicture);
   doctor_picture_->setAccessibleName(QString::fromUtf8(texts::calculator::picture::kName));
   doctor_picture_->setAccessibleDescription(QString::fromUtf8(texts::calculator::picture::kDescription));
 
-  caution_ = MakeLabel(this, "Label1", QString::fromUtf8(texts::calculator::kCaution), {16, 304, 297, 201},
-                       LayoutFont(Face::SegoePrint, 11.25, false), Qt::AlignHCenter);
+  caution_ = MakeLabel(this, kCaution, QString::fromUtf8(texts::calculator::kCaution),
+                       LayoutFont(Face::SegoePrint, kCaution.points, false), Qt::AlignHCenter);
   SetBackground(caution_, QColor(0xC0FFC0));
 
-  instructions_ = MakeLabel(this, "Label2", QString::fromUtf8(texts::calculator::kInstructions),
-                            {440, 8, 369, 65}, LayoutFont(Face::SegoePrint, 12, true), Qt::AlignHCenter);
+  instructions_ = MakeLabel(this, kInstructions, QString::fromUtf8(texts::calculator::kInstructions),
+                            LayoutFont(Face::SegoePrint, kInstructions.points, true), Qt::AlignHCenter);
   SetTextColour(instructions_, kBlue);
 
   for (const texts::Medicine& medicine : texts::kMedicines) {
-    const ButtonPlace& place = *PlaceOf(medicine.button);
+    const LayoutControl& place = *PlaceOf(medicine.button);
     auto* button = new PictureButton(QString::fromUtf8(medicine.name), LoadPicture(medicine.picture), this);
-    button->setObjectName(QString::fromLatin1(medicine.button));
-    button->setGeometry(ToQRect(place.geometry));
+    PlaceControl(button, place);
     button->setFont(LayoutFont(CaptionFont(medicine.face), place.points, true));
     medicine_buttons_[static_cast<std::size_t>(medicine.id)] = button;
     connect(button, &QPushButton::clicked, this, [this, id = medicine.id] { ShowDose(id); });
   }
 
-  weight_hint_ = MakeLabel(this, "Label3", QString::fromUtf8(texts::calculator::kWeightHint),
-                           {456, 96, 345, 33}, LayoutFont(Face::SegoePrint, 12, true), Qt::AlignLeft);
+  weight_hint_ = MakeLabel(this, kWeightHint, QString::fromUtf8(texts::calculator::kWeightHint),
+                           LayoutFont(Face::SegoePrint, kWeightHint.points, true), Qt::AlignLeft);
   SetTextColour(weight_hint_, kBlue);
 
   weight_box_ = new WeightBox(this);
-  weight_box_->setObjectName(QStringLiteral("Text1"));
-  weight_box_->setGeometry(ToQRect(kWeightBoxGeometry));
-  weight_box_->setFont(LayoutFont(Face::SegoePrint, 15.75, true));
+  PlaceControl(weight_box_, kWeightBox);
+  weight_box_->setFont(LayoutFont(Face::SegoePrint, kWeightBox.points, true));
   weight_box_->setAlignment(Qt::AlignCenter);
   // The default limit of 32767 characters would cut a long paste silently
   // and the dose would follow the cut text.
@@ -146,40 +122,35 @@ CalculatorWindow::CalculatorWindow(platform::ScreenReaderAnnouncer& announcer) {
   SetTextColour(weight_box_, kRed);
   weight_hint_->setBuddy(weight_box_);  // the weight box is announced by what weight_hint_ asks for
 
-  dose_label_ =
-      MakeLabel(this, kDoseLabelName, QString(), ToQRect(kDoseLabelGeometry), DoseFont(), Qt::AlignHCenter);
+  dose_label_ = MakeLabel(this, kDoseLabel, QString(), DoseFont(), Qt::AlignHCenter);
   SetTextColour(dose_label_, kRed);
 
-  dose_unit_ =
-      MakeLabel(this, "Label5", QString::fromUtf8(texts::calculator::kDoseUnit), ToQRect(kDoseUnitGeometry),
-                LayoutFont(Face::SegoePrint, 14.25, true), Qt::AlignHCenter);
+  dose_unit_ = MakeLabel(this, kDoseUnit, QString::fromUtf8(texts::calculator::kDoseUnit),
+                         LayoutFont(Face::SegoePrint, kDoseUnit.points, true), Qt::AlignHCenter);
   SetTextColour(dose_unit_, kRed);
 
-  dose_heading_ = MakeLabel(this, "Label6", QString::fromUtf8(texts::calculator::kDoseHeading),
-                            {536, 456, 249, 33}, LayoutFont(Face::SegoePrint, 12, true), Qt::AlignHCenter);
+  dose_heading_ = MakeLabel(this, kDoseHeading, QString::fromUtf8(texts::calculator::kDoseHeading),
+                            LayoutFont(Face::SegoePrint, kDoseHeading.points, true), Qt::AlignHCenter);
   SetTextColour(dose_heading_, kBlue);
   SetBackground(dose_heading_, QApplication::palette("QMenu").color(QPalette::Window));
 
-  interval_message_ = MakeLabel(this, "Label7", QString(), {304, 552, 553, 33},
-                                LayoutFont(Face::SegoePrint, 12, true), Qt::AlignHCenter);
+  interval_message_ =
+      MakeLabel(this, kIntervalMessage, QString(),
+                LayoutFont(Face::SegoePrint, kIntervalMessage.points, true), Qt::AlignHCenter);
   SetTextColour(interval_message_, QColor(0xFF8000));
 
   // The labels without a colour of their own show the button face.
   for (QLabel* label : {instructions_, weight_hint_, dose_label_, dose_unit_, interval_message_})
     SetBackground(label, button_face);
 
-  home_button_ = MakeButton(this, "Command3", QString::fromUtf8(texts::calculator::kHome),
-                            ToQRect(kHomeButtonGeometry), LayoutFont(Face::SegoePrint, 14.25, true));
-  clear_button_ = MakeButton(this, "Command4", QString::fromUtf8(texts::calculator::kAgain),
-                             {792, 144, 145, 49}, LayoutFont(Face::SegoePrint, 14.25, true));
-  exit_button_ = MakeButton(this, "Command9", QString::fromUtf8(texts::calculator::kExit),
-                            ToQRect(kExitButtonGeometry), LayoutFont(Face::SegoePrint, 14.25, true));
+  home_button_ = MakeButton(this, kHomeButton, QString::fromUtf8(texts::calculator::kHome),
+                            LayoutFont(Face::SegoePrint, kHomeButton.points, true));
+  clear_button_ = MakeButton(this, kClearButton, QString::fromUtf8(texts::calculator::kAgain),
+                             LayoutFont(Face::SegoePrint, kClearButton.points, true));
+  exit_button_ = MakeButton(this, kExitButton, QString::fromUtf8(texts::calculator::kExit),
+                            LayoutFont(Face::SegoePrint, kExitButton.points, true));
 
-  const auto control = [this](std::string_view name) {
-    return findChild<QWidget*>(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
-  };
-  for (std::size_t i = 1; i < std::size(kCalculatorTabOrder); ++i)
-    setTabOrder(control(kCalculatorTabOrder[i - 1]), control(kCalculatorTabOrder[i]));
+  SetTabOrder(this, kCalculatorWindowTabOrder);
 
   // A screen reader reads the heading, then the dose, then its unit, and
   // finds the heading and the unit as the dose's labels.

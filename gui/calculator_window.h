@@ -57,18 +57,18 @@ class CalculatorWindow : public QWidget {
   // Empties the weight, the dose and the message; the cursor goes to the weight.
   void Clear();
 
-  PictureBox* doctor_picture_;  // Picture1
-  QLabel* caution_;             // Label1: the program does not replace the doctor
-  QLabel* instructions_;        // Label2: what to do
-  QLabel* weight_hint_;         // Label3: how to type the weight
-  QLineEdit* weight_box_;       // Text1: the weight in kilograms
-  QLabel* dose_label_;          // Label4
-  QLabel* dose_unit_;           // Label5: "c c"
-  QLabel* dose_heading_;        // Label6: "Δόση φαρμάκου"
-  QLabel* interval_message_;    // Label7: the wait before the next dose
-  QPushButton* home_button_;    // Command3: "Aρχική"
-  QPushButton* clear_button_;   // Command4: "Ξανά"
-  QPushButton* exit_button_;    // Command9: "Έξοδος"
+  PictureBox* doctor_picture_;
+  QLabel* caution_;        // the program does not replace the doctor
+  QLabel* instructions_;   // what to do
+  QLabel* weight_hint_;    // how to type the weight
+  QLineEdit* weight_box_;  // the weight in kilograms
+  QLabel* dose_label_;
+  QLabel* dose_unit_;          // "c c"
+  QLabel* dose_heading_;       // "Δόση φαρμάκου"
+  QLabel* interval_message_;   // the wait before the next dose
+  QPushButton* home_button_;   // "Aρχική"
+  QPushButton* clear_button_;  // "Ξανά"
+  QPushButton* exit_button_;   // "Έξοδος"
   // Indexed by dose::Medicine.
   std::array<PictureButton*, dose::kAllMedicines.size()> medicine_buttons_{};
   DoseAnnouncement* announcement_;  // speaks each new dose to screen readers

@@ -32,24 +32,27 @@ QAccessibleInterface* FrameFactory(const QString& /*key*/, QObject* object) {
 
 void UseLayoutStyle() { QApplication::setStyle(QStringLiteral("Fusion")); }
 
-void SetUpWindow(QWidget* window, const char* name, const QString& title, Rectangle client_geometry,
+void SetUpWindow(QWidget* window, const LayoutWindow& layout, const QString& title,
                  const QColor& background) {
   InstallAccessibleFactory<&FrameFactory>();
-  window->setObjectName(QString::fromLatin1(name));
+  window->setObjectName(QString::fromLatin1(layout.name));
   window->setProperty(kFrameProperty, true);  // before the title, which may create the interface
   window->setWindowTitle(title);
   SetBackground(window, background);
-  const QRect geometry(client_geometry.left, client_geometry.top, client_geometry.width,
-                       client_geometry.height);
+  const QRect geometry = ToQRect(layout.geometry);
   window->setFixedSize(geometry.size());
   PlaceWindow(window, geometry);
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QRect geometry, const QFont& font,
+void PlaceControl(QWidget* control, const LayoutControl& layout) {
+  control->setObjectName(QString::fromLatin1(layout.name));
+  control->setGeometry(ToQRect(layout.geometry));
+}
+
+QLabel* MakeLabel(QWidget* parent, const LayoutControl& layout, const QString& text, const QFont& font,
                   Qt::Alignment alignment) {
   auto* label = new QLabel(text, parent);
-  label->setObjectName(QString::fromLatin1(name));
-  label->setGeometry(geometry);
+  PlaceControl(label, layout);
   label->setFont(font);
   label->setAlignment(alignment | Qt::AlignTop);
   label->setWordWrap(true);
@@ -57,15 +60,24 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QRect 
   return label;
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, QRect geometry,
+QPushButton* MakeButton(QWidget* parent, const LayoutControl& layout, const QString& text,
                         const QFont& font) {
   auto* button = new QPushButton(text, parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setGeometry(geometry);
+  PlaceControl(button, layout);
   button->setFont(font);
   button->setAutoDefault(false);
   button->setDefault(false);
   return button;
+}
+
+void SetTabOrder(QWidget* window, std::span<const char* const> order) {
+  const auto control = [window](const char* name) {
+    auto* found = window->findChild<QWidget*>(QString::fromLatin1(name));
+    Q_ASSERT_X(found, "SetTabOrder", name);
+    return found;
+  };
+  for (std::size_t i = 1; i < order.size(); ++i)
+    QWidget::setTabOrder(control(order[i - 1]), control(order[i]));
 }
 
 void SetTextColour(QWidget* widget, const QColor& colour) {

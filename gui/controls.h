@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRect>
 #include <QString>
+#include <span>
 
 #include "gui/recorded_layout.h"
 
@@ -22,22 +23,26 @@ inline QRect ToQRect(Rectangle r) { return {r.left, r.top, r.width, r.height}; }
 // own does. Called once, before any window is made.
 void UseLayoutStyle();
 
-// Gives a top-level window of the layout its title, background and fixed
-// client size, places it at its recorded position (the geometries are in
-// recorded_layout.h; placing them on a screen is window_placement.h's) and
-// presents it to screen readers as a frame named by its title.
-void SetUpWindow(QWidget* window, const char* name, const QString& title, Rectangle client_geometry,
-                 const QColor& background);
+// Gives a top-level window of the layout its objectName, title, background
+// and fixed client size, places it at its recorded position (the geometries
+// are in gui/layout.json; placing them on a screen is window_placement.h's)
+// and presents it to screen readers as a frame named by its title.
+void SetUpWindow(QWidget* window, const LayoutWindow& layout, const QString& title, const QColor& background);
+
+// Gives a control its objectName and its rectangle in the layout.
+void PlaceControl(QWidget* control, const LayoutControl& layout);
 
 // A label of the layout: static text, wrapped at word boundaries, clipped at
 // its edges, aligned to the top. Transparent unless given a background.
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QRect geometry, const QFont& font,
+QLabel* MakeLabel(QWidget* parent, const LayoutControl& layout, const QString& text, const QFont& font,
                   Qt::Alignment alignment);
 
 // A push button of the layout; never a default button, so Enter in the
 // window activates nothing.
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, QRect geometry,
-                        const QFont& font);
+QPushButton* MakeButton(QWidget* parent, const LayoutControl& layout, const QString& text, const QFont& font);
+
+// The order in which Tab visits the controls of `window`, by objectName.
+void SetTabOrder(QWidget* window, std::span<const char* const> order);
 
 // Shows a Greek warning over `parent` and waits until the parent closes it
 // with its one button, "Εντάξει". With `selectable`, the text can be selected

@@ -21,33 +21,34 @@ const QColor kBackground(0x8080FF);
 }  // namespace
 
 CreditsWindow::CreditsWindow(platform::ProgramStarter& starter) : starter_(starter) {
-  SetUpWindow(this, "Form3", QString::fromUtf8(texts::credits::kTitle), kCreditsWindowGeometry, kBackground);
+  SetUpWindow(this, kCreditsWindow, QString::fromUtf8(texts::credits::kTitle), kBackground);
 
-  students_heading_ = MakeLabel(this, "Label3", QString::fromUtf8(texts::credits::kStudentsHeading),
-                                {32, 8, 257, 33}, LayoutFont(Face::SegoePrint, 14.25, true), Qt::AlignLeft);
+  students_heading_ = MakeLabel(this, kStudentsHeading, QString::fromUtf8(texts::credits::kStudentsHeading),
+                                LayoutFont(Face::SegoePrint, kStudentsHeading.points, true), Qt::AlignLeft);
   SetTextColour(students_heading_, QColor(0xFFC080));
 
-  students_ = MakeLabel(this, "Label1", QString::fromUtf8(texts::credits::kStudents), {32, 56, 233, 185},
-                        LayoutFont(Face::SegoeScript, 14.25, true), Qt::AlignLeft);
+  students_ = MakeLabel(this, kStudents, QString::fromUtf8(texts::credits::kStudents),
+                        LayoutFont(Face::SegoeScript, kStudents.points, true), Qt::AlignLeft);
   SetTextColour(students_, QColor(0x000080));
 
-  teacher_ = MakeLabel(this, "Label2", QString::fromUtf8(texts::credits::kTeacher), {32, 272, 361, 73},
-                       LayoutFont(Face::SegoePrint, 14.25, true), Qt::AlignLeft);
+  teacher_ = MakeLabel(this, kTeacher, QString::fromUtf8(texts::credits::kTeacher),
+                       LayoutFont(Face::SegoePrint, kTeacher.points, true), Qt::AlignLeft);
   SetTextColour(teacher_, QColor(0x800080));
 
-  school_ = MakeLabel(this, "Label4", QString::fromUtf8(texts::credits::kSchool), {32, 368, 369, 25},
-                      LayoutFont(Face::SegoePrint, 12, true), Qt::AlignLeft);
+  school_ = MakeLabel(this, kSchool, QString::fromUtf8(texts::credits::kSchool),
+                      LayoutFont(Face::SegoePrint, kSchool.points, true), Qt::AlignLeft);
   SetTextColour(school_, QColor(0xFFFF00));
 
   for (QLabel* label : {students_heading_, students_, teacher_, school_}) SetBackground(label, kBackground);
 
   // The root of the site whose page the button opens: "http://<host>/".
-  site_button_ = MakeButton(this, "Command1", QString::fromUtf8(texts::credits::kSite),
-                            ToQRect(kSiteButtonGeometry), LayoutFont(Face::SegoePrint, 12, true));
+  site_button_ = MakeButton(this, kSiteButton, QString::fromUtf8(texts::credits::kSite),
+                            LayoutFont(Face::SegoePrint, kSiteButton.points, true));
   QPalette face = site_button_->palette();
   face.setColor(QPalette::Button, QColor(0xFF8080));
   site_button_->setPalette(face);
   // The only control that takes the focus, so it has it when the window opens.
+  SetTabOrder(this, kCreditsWindowTabOrder);
   site_button_->setFocus(Qt::OtherFocusReason);
 
   ShowFocusClearly(this);

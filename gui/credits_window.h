@@ -32,11 +32,11 @@ class CreditsWindow : public QWidget {
   // Opens the page in the browser; says so, with the address, if none starts.
   void OpenSite();
 
-  QLabel* students_heading_;  // Label3: "Μαθητές"
-  QLabel* students_;          // Label1
-  QLabel* teacher_;           // Label2
-  QLabel* school_;            // Label4
-  QPushButton* site_button_;  // Command1
+  QLabel* students_heading_;  // "Μαθητές"
+  QLabel* students_;
+  QLabel* teacher_;
+  QLabel* school_;
+  QPushButton* site_button_;
   platform::ProgramStarter& starter_;
 };
 

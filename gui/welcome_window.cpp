@@ -16,36 +16,34 @@
 namespace gui {
 
 WelcomeWindow::WelcomeWindow() {
-  SetUpWindow(this, "Form1", QString::fromUtf8(texts::welcome::kTitle), kWelcomeWindowGeometry,
-              QColor(0xE0E0E0));
+  SetUpWindow(this, kWelcomeWindow, QString::fromUtf8(texts::welcome::kTitle), QColor(0xE0E0E0));
 
   picture_ = new QLabel(this);
-  picture_->setObjectName(QStringLiteral("Image1"));
-  picture_->setGeometry(344, 16, 245, 206);
+  PlaceControl(picture_, kWelcomePicture);
   picture_->setPixmap(LoadPicture("pouring"));
   picture_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   picture_->setAccessibleName(QString::fromUtf8(texts::welcome::picture::kName));
   picture_->setAccessibleDescription(QString::fromUtf8(texts::welcome::picture::kDescription));
 
   // The labels are transparent: the window's grey shows through.
-  title_ = MakeLabel(this, "Label1", QString::fromUtf8(texts::welcome::kHeading), {304, 256, 329, 33},
-                     LayoutFont(Face::TrebuchetMS, 14.25, true), Qt::AlignHCenter);
+  title_ = MakeLabel(this, kWelcomeHeading, QString::fromUtf8(texts::welcome::kHeading),
+                     LayoutFont(Face::TrebuchetMS, kWelcomeHeading.points, true), Qt::AlignHCenter);
 
-  greeting_ = MakeLabel(this, "Label2", QString::fromUtf8(texts::welcome::kGreeting), {240, 304, 481, 97},
-                        LayoutFont(Face::SegoeScript, 14.25, true), Qt::AlignHCenter);
+  greeting_ = MakeLabel(this, kGreeting, QString::fromUtf8(texts::welcome::kGreeting),
+                        LayoutFont(Face::SegoeScript, kGreeting.points, true), Qt::AlignHCenter);
   SetTextColour(greeting_, QColor(0xC000C0));
 
-  enter_button_ = MakeButton(this, "Command1", QString::fromUtf8(texts::welcome::kEnter),
-                             ToQRect(kEnterButtonGeometry), LayoutFont(Face::Cambria, 14.25, true));
+  enter_button_ = MakeButton(this, kEnterButton, QString::fromUtf8(texts::welcome::kEnter),
+                             LayoutFont(Face::Cambria, kEnterButton.points, true));
 
-  notice_ = MakeLabel(this, "Label3", QString::fromUtf8(texts::welcome::kNotice), {24, 528, 593, 33},
-                      LayoutFont(Face::SegoePrint, 12, true), Qt::AlignHCenter);
+  notice_ = MakeLabel(this, kNotice, QString::fromUtf8(texts::welcome::kNotice),
+                      LayoutFont(Face::SegoePrint, kNotice.points, true), Qt::AlignHCenter);
   SetTextColour(notice_, QColor(0xFF8000));
 
-  credits_button_ = MakeButton(this, "Command9", QString::fromUtf8(texts::welcome::kCreditsButton),
-                               ToQRect(kCreditsButtonGeometry), LayoutFont(Face::SegoeScript, 12, true));
+  credits_button_ = MakeButton(this, kCreditsButton, QString::fromUtf8(texts::welcome::kCreditsButton),
+                               LayoutFont(Face::SegoeScript, kCreditsButton.points, true));
 
-  setTabOrder(enter_button_, credits_button_);
+  SetTabOrder(this, kWelcomeWindowTabOrder);
 
   ShowFocusClearly(this);
 

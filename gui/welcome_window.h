@@ -28,12 +28,12 @@ class WelcomeWindow : public QWidget {
   void CreditsRequested();
 
  private:
-  QLabel* picture_;              // Image1: medicine being poured into a measuring cup
-  QLabel* title_;                // Label1
-  QLabel* greeting_;             // Label2: the words to parents
-  QPushButton* enter_button_;    // Command1: "Είσοδος"
-  QLabel* notice_;               // Label3: the notice of rights
-  QPushButton* credits_button_;  // Command9: "Συντελεστές εφαρμογής"
+  QLabel* picture_;  // medicine being poured into a measuring cup
+  QLabel* title_;
+  QLabel* greeting_;             // the words to parents
+  QPushButton* enter_button_;    // "Είσοδος"
+  QLabel* notice_;               // the notice of rights
+  QPushButton* credits_button_;  // "Συντελεστές εφαρμογής"
 };
 
 }  // namespace gui

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <cmath>
+#include <span>
+#include <utility>
 
 #include "gui/calculator_window.h"
 #include "gui/credits_window.h"
@@ -71,14 +73,14 @@ class FocusFrameTest : public QObject {
 void FocusFrameTest::everyFocusableControlShowsAClearFrame_data() {
   QTest::addColumn<QString>("window");
   QTest::addColumn<QString>("control");
-  // The calculator's are those of its tab order (window_layout_test checks that order).
-  QStringList calculator;
-  for (const std::string_view name : gui::kCalculatorTabOrder)
-    calculator << QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
-  for (const auto& [window, controls] : std::initializer_list<std::pair<const char*, QStringList>>{
-           {"Form1", {"Command1", "Command9"}}, {"Form2", calculator}, {"Form3", {"Command1"}}}) {
-    for (const QString& control : controls) {
-      QTest::addRow("%s %s", window, qPrintable(control)) << QString::fromLatin1(window) << control;
+  // Those of each window's tab order (window_layout_test checks that order).
+  for (const auto& [window, controls] :
+       std::initializer_list<std::pair<const char*, std::span<const char* const>>>{
+           {gui::kWelcomeWindow.name, gui::kWelcomeWindowTabOrder},
+           {gui::kCalculatorWindow.name, gui::kCalculatorWindowTabOrder},
+           {gui::kCreditsWindow.name, gui::kCreditsWindowTabOrder}}) {
+    for (const char* control : controls) {
+      QTest::addRow("%s %s", window, control) << QString::fromLatin1(window) << QString::fromLatin1(control);
     }
   }
 }

@@ -126,8 +126,7 @@ void WindowFitTest::tabShowsEachControlItReaches() {
   QVERIFY(QTest::qWaitForWindowActive(calculator));
   calculator->doctor_picture()->setFocus(Qt::TabFocusReason);
   QStringList order;
-  for (const std::string_view name : gui::kCalculatorTabOrder)
-    order << QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+  for (const char* name : gui::kCalculatorWindowTabOrder) order << QString::fromLatin1(name);
   QStringList reached;
   for (qsizetype i = 0; i < order.size(); ++i) {
     QWidget* focused = QApplication::focusWidget();
@@ -145,8 +144,8 @@ void WindowFitTest::theDoseComesIntoViewAndExitWorks() {
   calculator->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(calculator));
   auto* scroll = calculator->findChild<QScrollArea*>();
-  gui::ScrollIntoView(
-      calculator->findChild<QWidget*>(QStringLiteral("Label2")));  // scrolled to the top, as the window opens
+  gui::ScrollIntoView(calculator->findChild<QWidget*>(
+      QString::fromLatin1(gui::kInstructions.name)));  // scrolled to the top, as the window opens
   QCOMPARE(scroll->verticalScrollBar()->value(), 0);
 
   QTest::keyClicks(calculator->weight_box(), QStringLiteral("10"));

@@ -31,6 +31,7 @@
 #include "gui/calculator_window.h"
 #include "gui/credits_window.h"
 #include "gui/picture_button.h"
+#include "gui/recorded_layout.h"
 #include "gui/welcome_window.h"
 #include "gui/window_set.h"
 #include "platform/program_starter.h"
@@ -229,8 +230,10 @@ void WindowSoakTest::OnActivated(QWidget* window, QAbstractButton* button) {
     }
   }
   if (window == set_->welcome()) {
-    if (name == QLatin1String("Command1") && set_->calculator()) shown_at_[set_->calculator()] = event_time_;
-    if (name == QLatin1String("Command9") && set_->credits()) shown_at_[set_->credits()] = event_time_;
+    if (name == QLatin1String(gui::kEnterButton.name) && set_->calculator())
+      shown_at_[set_->calculator()] = event_time_;
+    if (name == QLatin1String(gui::kCreditsButton.name) && set_->credits())
+      shown_at_[set_->credits()] = event_time_;
     return;
   }
   if (window == set_->credits()) {
@@ -238,13 +241,13 @@ void WindowSoakTest::OnActivated(QWidget* window, QAbstractButton* button) {
     return;
   }
   gui::CalculatorWindow* calculator = set_->calculator();
-  if (name == QLatin1String("Command3")) {
+  if (name == QLatin1String(gui::kHomeButton.name)) {
     shown_at_[set_->welcome()] = event_time_;
-  } else if (name == QLatin1String("Command4")) {
+  } else if (name == QLatin1String(gui::kClearButton.name)) {
     dose_.clear();
     message_.clear();
     expect_cleared_ = true;
-  } else if (name == QLatin1String("Command9")) {
+  } else if (name == QLatin1String(gui::kExitButton.name)) {
     ended_ = true;
   } else {
     // A medicine: the rules applied to the weight box as it is now.
