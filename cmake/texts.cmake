@@ -12,6 +12,8 @@
 #   DOSOLOGIA_MEDICINES_AND_EL       "DEPON, Panadol, ... και Atarax"
 #   DOSOLOGIA_MEDICINES_OR_EL        "DEPON, Panadol, ... ή Atarax"
 #   DOSOLOGIA_MEDICINES_COMMAS       "DEPON, Panadol, ..., Atarax"
+#   DOSOLOGIA_ENTER_BUTTON_TEXT      "Είσοδος"                (the welcome window's buttons, which
+#   DOSOLOGIA_CREDITS_BUTTON_TEXT    "Συντελεστές εφαρμογής"   the manual pages name)
 # (cmake/wrap.cmake's dosologia_wrap() wraps a paragraph of that prose).
 # Read while configuring, since the packaging and the pictures need the table then; the header is
 # rewritten only when its content changes, so that nothing is compiled again for nothing.
@@ -189,6 +191,17 @@ list(JOIN medicine_names ", " all_but_last)
 set(DOSOLOGIA_MEDICINES_AND "${all_but_last} and ${last_name}")
 set(DOSOLOGIA_MEDICINES_AND_EL "${all_but_last} και ${last_name}")
 set(DOSOLOGIA_MEDICINES_OR_EL "${all_but_last} ή ${last_name}")
+
+# Quoted in troff: neither may start a request or escape anything.
+foreach(quoted ENTER_BUTTON:enter CREDITS_BUTTON:creditsButton)
+  string(REPLACE ":" ";" quoted "${quoted}")
+  list(GET quoted 0 variable)
+  list(GET quoted 1 key)
+  string(JSON DOSOLOGIA_${variable}_TEXT GET "${texts}" welcome ${key})
+  if(DOSOLOGIA_${variable}_TEXT MATCHES "[\\\n]" OR DOSOLOGIA_${variable}_TEXT MATCHES "^[.']")
+    texts_fail("welcome.${key}: the manual pages quote it, so it has no \\ or line break and starts with neither . nor '")
+  endif()
+endforeach()
 
 unset(texts)
 unset(texts_source)
