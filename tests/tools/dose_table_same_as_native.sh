@@ -48,7 +48,8 @@ for separator in . ,; do
   fi
 done
 lines=$(wc -l <"$weights")
-echo "compared $lines typed weights × 6 medicines × 2 separators (seed $seed)"
+medicines=$(awk -F'\t' 'NR == 1 { print NF - 1 }' "$work/native.tsv")
+echo "compared $lines typed weights × $medicines medicines × 2 separators (seed $seed)"
 for module in "${page_modules[@]}"; do
   node "$(dirname "$0")/../web/page_dose_table.mjs" "$native" "$weights" "$module" || { echo "(seed $seed)"; status=1; }
 done
