@@ -61,17 +61,11 @@ function choose(medicine) {
   }
 }
 
-// The result on the screen: { medicine, dose, weight, message, problem,
-// notice, give, given }, each absent when not shown: notice is what the
-// record holds of the ingredient ({ warning, lines }), give whether «Το
-// έδωσα τώρα» can record the dose ('ready', or 'cannotKeep' where the
-// browser keeps nothing), given what recording it said. It is written whole
-// from one object every time, so that nothing of an earlier tap can stay
-// beside a new one; what the screen already shows is left alone, so that a
-// tap lays out and repaints only what it changes.
-let shown = {};
-const showsResult = () => Object.keys(shown).length > 0;
-
+// A result: { medicine, dose, weight, message, problem, notice, give,
+// given }, each absent when not shown: notice is what the record holds of the
+// ingredient ({ warning, lines }), give whether «Το έδωσα τώρα» can record
+// the dose ('ready', or 'cannotKeep' where the browser keeps nothing), given
+// what recording it said.
 const resultFields = ['medicine', 'dose', 'weight', 'message', 'problem', 'give', 'given'];
 const noticeText = (result) => result.notice?.lines.join('\n');
 const sameResult = (one, other) => resultFields.every((field) => one[field] === other[field]) && noticeText(one) === noticeText(other);
@@ -83,7 +77,11 @@ function setHidden(element, hidden) {
   if (element.hidden !== hidden) element.hidden = hidden;
 }
 
-function showResult(result) {
+// The result is written whole from one object every time, so that nothing of
+// an earlier tap can stay beside a new one; what the screen already shows
+// (`previous`) is left alone, so that a tap lays out and repaints only what
+// it changes.
+function showResult(result, previous) {
   setText($('dose-medicine'), result.medicine === undefined ? '' : medicineName(result.medicine));
   setText($('dose-ingredient'), result.medicine === undefined ? '' : medicineIngredient(result.medicine));
   setText($('dose'), result.dose ?? '');
@@ -95,7 +93,7 @@ function showResult(result) {
   setHidden($('problem'), result.problem === undefined);
   setText($('message'), result.message ?? '');
   const notice = $('dose-notice');
-  if (noticeText(result) !== noticeText(shown)) {
+  if (noticeText(result) !== noticeText(previous)) {
     notice.replaceChildren(...(result.notice?.lines ?? []).map((line) => Object.assign(document.createElement('p'), { textContent: line })));
   }
   setHidden(notice, !result.notice);
@@ -105,7 +103,6 @@ function showResult(result) {
   setHidden(give, !result.give);
   give.disabled = result.give === 'cannotKeep';
   setText($('give-note'), result.given ?? (result.give === 'cannotKeep' ? $('give-note').dataset.cannotKeep : ''));
-  shown = result;
 }
 
 // What screen readers hear in a live region; `announce` is the result's. The
@@ -223,7 +220,8 @@ function doseModule({ loadWasm, loadScript }) {
   const hasWebAssembly = typeof WebAssembly === 'object';
   let compute = null;
   let waitHours = null;
-  let making = null;
+  // The start under way, or the one that made the module; null for none.
+  let starting = null;
 
   // `stage.now` names the step under way, loading at first, for the time
   // limit in ready() to name.
@@ -261,10 +259,10 @@ function doseModule({ loadWasm, loadScript }) {
   // names the stage it stopped at, and the next call starts again from the
   // beginning.
   function ready() {
-    if (!making) {
+    if (!starting) {
       const stage = { now: 'notLoaded' };
       let timer;
-      const attempt = (making = Promise.race([
+      const thisStart = (starting = Promise.race([
         make(stage),
         new Promise((_, reject) => {
           timer = setTimeout(() => reject(startFailure(stage.now, new Error('timed out'))), startTimeLimit);
@@ -275,15 +273,16 @@ function doseModule({ loadWasm, loadScript }) {
           waitHours = module.waitHours;
           return (compute = module.computeDose);
         }));
-      attempt.then(
+      thisStart.then(
         () => showPageProblem(null),
         (error) => {
-          if (making === attempt) making = null;
+          // The next call starts again, unless one already has.
+          if (starting === thisStart) starting = null;
           whenParsed(() => showPageProblem(reasonOf(error)));
         },
       );
     }
-    return making;
+    return starting;
   }
 
   return {
@@ -297,85 +296,69 @@ function doseModule({ loadWasm, loadScript }) {
     drop() {
       compute = null;
       waitHours = null;
-      making = null;
+      starting = null;
     },
   };
 }
 
 const reasonOf = (error) => error?.reason ?? 'failed';
 
-// `loadWasm` and `loadScript` make the dose module (doseModule above).
-function start({ loadWasm, loadScript, serviceWorker = true }) {
-  document.documentElement.dataset.view = viewFromAddress();
-  const module = doseModule({ loadWasm, loadScript });
-  // The record of doses given, opened when first needed: a browser's first
-  // look at its storage can hold the main thread, which must first start the
-  // dose module. Where the browser keeps nothing, it is null, and the
-  // calculator works as before and says that it cannot keep the record.
+// A module's first call and a language's first number format are slow
+// (compiling, loading the language's data): one dose whose result is dropped
+// spares the parent's first tap. It waits until the loaded page has been
+// painted and is idle, so as not to hold back that paint.
+function warmUpWhenIdle(module, record) {
+  const warmUp = () =>
+    (self.requestIdleCallback ?? setTimeout)(() => {
+      try {
+        module.compute()?.(0, '1', decimalSeparator());
+      } catch {
+        module.drop();
+      }
+      // The record too: read once, so that the first tap finds it open, and
+      // what could not be read is said now.
+      try {
+        record.open()?.doses();
+      } catch {}
+      record.tellDamage();
+    });
+  const afterNextPaint = () => requestAnimationFrame(() => setTimeout(warmUp));
+  if (document.readyState === 'complete') afterNextPaint();
+  else addEventListener('load', afterNextPaint, { once: true });
+}
+
+// The parent's answer to a question, in the page's own dialog where the
+// browser has one; the safe answer has the focus.
+function ask(question, yes) {
+  const dialog = $('ask');
+  if (typeof dialog.showModal !== 'function') return Promise.resolve(confirm(question));
+  $('ask-question').textContent = question;
+  $('ask-yes').textContent = yes;
+  dialog.returnValue = '';
+  dialog.showModal();
+  $('ask-no').focus();
+  return new Promise((resolve) => dialog.addEventListener('close', () => resolve(dialog.returnValue === 'yes'), { once: true }));
+}
+
+// The record of doses given (web/record.js) as the page uses it, with each
+// medicine's wait from `module`. It is opened when first needed: a browser's
+// first look at its storage can hold the main thread, which must first start
+// the dose module. Where the browser keeps nothing, open() gives null, and
+// the calculator works as before and says that it cannot keep the record.
+function pageRecord(module) {
   let opened;
-  const theRecord = () => {
+  let texts = null;
+  let view = null;
+
+  function open() {
     if (opened === undefined) {
       const store = browserStore();
       opened = store && doseRecord(store);
     }
     return opened;
-  };
-  let recordTexts = null;
-  let recordPage = null;
-
-  module.ready().then(
-    () => {
-      // The moment a tap can be answered, for the benchmark (bench/web_startup.mjs).
-      performance.mark('dose-ready');
-      // A module's first call and a language's first number format are slow
-      // (compiling, loading the language's data): one dose whose result is
-      // dropped spares the parent's first tap. It waits until the loaded page
-      // has been painted and is idle, so as not to hold back that paint.
-      const warmUp = () =>
-        (self.requestIdleCallback ?? setTimeout)(() => {
-          try {
-            module.compute()?.(0, '1', decimalSeparator());
-          } catch {
-            module.drop();
-          }
-          // The record too: read once, so that the first tap finds it open,
-          // and what could not be read is said now.
-          try {
-            theRecord()?.doses();
-          } catch {}
-          tellDamage();
-        });
-      const afterNextPaint = () => requestAnimationFrame(() => setTimeout(warmUp));
-      if (document.readyState === 'complete') afterNextPaint();
-      else addEventListener('load', afterNextPaint, { once: true });
-    },
-    // Said at once in the banner (doseModule), not only at the first tap.
-    () => {},
-  );
-
-  // A corrected version reaches the page as a new service worker (below).
-  // It is shown at once where nothing is on the screen and nobody is typing
-  // (a reload would close the keyboard and lose the digits); otherwise the
-  // next tap reloads into it and is answered there, so that no dose is
-  // computed by a rule known to be replaced.
-  let updatePending = false;
-  const idle = () =>
-    !$('weight')?.value && !showsResult() && !document.activeElement?.matches('input, textarea') && !$('ask')?.open;
-  function updateReady() {
-    if (idle()) location.reload();
-    else updatePending = true;
   }
-  // The tap names its medicine by id: the new version may order its
-  // medicines otherwise, or no longer have this one.
-  function reloadWithTap(medicine) {
-    const tap = { medicine: medicineButtons()[medicine].dataset.id, weight: $('weight').value };
-    clearResult();
-    history.replaceState({ ...history.state, tap }, '');
-    location.reload();
-  }
-
-  // The record of doses given (web/record.js): its texts, from the page.
-  const recordWords = () => (recordTexts ??= JSON.parse($('record').dataset.texts));
+  // Its texts, from the page.
+  const words = () => (texts ??= JSON.parse($('record').dataset.texts));
   // A recorded dose's ingredient and wait, by this version's table and rules.
   const ingredientOf = (dose) => medicineById(dose.medicine)?.dataset.ingredient ?? dose.ingredient;
   const waitOf = (id) => {
@@ -385,108 +368,107 @@ function start({ loadWasm, loadScript, serviceWorker = true }) {
   };
   // Said once, above any view, when part of the record could not be read.
   function tellDamage() {
-    if (theRecord()?.damaged()) $('record-problem').hidden = false;
-  }
-  // What the result shows of the record for a dose of `medicine`.
-  function recordPart(medicine) {
-    const record = theRecord();
-    if (!record) return { give: 'cannotKeep' };
-    let notice = null;
-    try {
-      notice = doseNotice(record.doses(), {
-        ingredient: medicineIngredient(medicine),
-        ingredientOf,
-        waitHours: waitOf,
-        texts: recordWords(),
-        now: Date.now(),
-      });
-    } catch {
-      return { give: 'cannotKeep' };
-    }
-    tellDamage();
-    return { give: 'ready', ...(notice && { notice }) };
+    if (open()?.damaged()) $('record-problem').hidden = false;
   }
 
-  // The parent's answer to a question, in the page's own dialog where the
-  // browser has one; the safe answer has the focus.
-  function ask(question, yes) {
-    const dialog = $('ask');
-    if (typeof dialog.showModal !== 'function') return Promise.resolve(confirm(question));
-    $('ask-question').textContent = question;
-    $('ask-yes').textContent = yes;
-    dialog.returnValue = '';
-    dialog.showModal();
-    $('ask-no').focus();
-    return new Promise((resolve) => dialog.addEventListener('close', () => resolve(dialog.returnValue === 'yes'), { once: true }));
+  return {
+    open,
+    words,
+    tellDamage,
+    // What the result shows of the record for a dose of `medicine`.
+    resultPart(medicine) {
+      const record = open();
+      if (!record) return { give: 'cannotKeep' };
+      let notice = null;
+      try {
+        notice = doseNotice(record.doses(), {
+          ingredient: medicineIngredient(medicine),
+          ingredientOf,
+          waitHours: waitOf,
+          texts: words(),
+          now: Date.now(),
+        });
+      } catch {
+        return { give: 'cannotKeep' };
+      }
+      tellDamage();
+      return { give: 'ready', ...(notice && { notice }) };
+    },
+    // Keeps `dose`, given at `at`, and gives what to say of it: when the next
+    // dose of its ingredient may be given, which waits for this one and any
+    // before it. Throws where the browser would not keep it.
+    keep(dose, at) {
+      const record = open();
+      const texts = words();
+      const kept = record.add(dose, at);
+      const waiting = notBefore(record.doses().filter((other) => ingredientOf(other) === dose.ingredient), waitOf, at);
+      const given = fillIn(texts.recorded, doseWords(kept, texts, at));
+      return waiting ? `${given} ${fillIn(texts.next, { until: dayPhrase(texts.until, waiting.until, at) })}` : given;
+    },
+    // The view of the record, made when first shown; where the browser keeps
+    // nothing, it says so.
+    show() {
+      const record = open();
+      const kept = Boolean(record);
+      $('record').querySelector('.record-cannot-keep').hidden = kept;
+      for (const part of $('record').querySelectorAll('.record-week, .record-list, .record-actions')) part.hidden = !kept;
+      if (!kept) return;
+      // What was said the last time the view was open is not news now.
+      $('record-status').textContent = '';
+      $('share-text').hidden = true;
+      view ??= recordView({ record, texts: words(), ask });
+      view.render();
+      tellDamage();
+    },
+    // The view's own buttons, and a dose's corrected time; false and nothing
+    // before the view is made.
+    click: (button) => view?.click(button),
+    correct: (form) => view?.correct(form),
+  };
+}
+
+// The calculator's view: a tap on a medicine answered with the dose from
+// `module` (doseModule), on the screen and to screen readers, with what
+// `record` (pageRecord) holds of its ingredient; Ξανά; «Το έδωσα τώρα»; and
+// a corrected version of the page, which waits for the next tap where the
+// parent is in the middle of something.
+function calculatorView({ module, record }) {
+  // The result on the screen (showResult).
+  let shown = {};
+  // The number of the latest tap, Ξανά or edit of the weight: a tap's result
+  // is shown only if it is still the latest.
+  let latestTap = 0;
+  // A corrected version is ready, and the next tap or Ξανά reloads into it.
+  let updatePending = false;
+
+  const showsResult = () => Object.keys(shown).length > 0;
+  function show(result) {
+    showResult(result, shown);
+    shown = result;
   }
 
-  // «Το έδωσα τώρα»: the dose shown, its weight and this instant. Under a
-  // warning, only once the parent has said yes again.
-  async function give() {
-    const result = shown;
-    if (result.give !== 'ready') return;
-    const texts = recordWords();
-    const ingredient = medicineIngredient(result.medicine);
-    if (result.notice?.warning && !(await ask(fillIn(texts.confirmGive, { ingredient }), texts.confirmGiveYes))) return;
-    // Another tap, or Ξανά, while the question was open.
-    if (shown !== result) return;
-    const at = Date.now();
-    const record = theRecord();
-    let given;
-    try {
-      const dose = record.add(
-        {
-          medicine: medicineButtons()[result.medicine].dataset.id,
-          name: medicineName(result.medicine),
-          ingredient,
-          dose: result.dose,
-          unit: $('unit').textContent,
-          weight: result.weight,
-        },
-        at,
-      );
-      // The next dose of the ingredient waits for this one and any before it.
-      const waiting = notBefore(record.doses().filter((kept) => ingredientOf(kept) === ingredient), waitOf, at);
-      given = fillIn(texts.recorded, doseWords(dose, texts, at));
-      if (waiting) given += ` ${fillIn(texts.next, { until: dayPhrase(texts.until, waiting.until, at) })}`;
-      showResult({ ...result, give: undefined, given });
-    } catch {
-      given = texts.notKept;
-      showResult({ ...result, given });
-    }
-    announce(given);
-    if (document.activeElement === document.body || document.activeElement === $('give')) $('give-note').focus();
+  function clearResult() {
+    ++latestTap;
+    choose(null);
+    show({});
+    announce('');
   }
 
-  // The view of the record, made when first shown; where the browser keeps
-  // nothing, it says so.
-  function showRecord() {
-    const record = theRecord();
-    const kept = Boolean(record);
-    $('record').querySelector('.record-cannot-keep').hidden = kept;
-    for (const part of $('record').querySelectorAll('.record-week, .record-list, .record-actions')) part.hidden = !kept;
-    if (!kept) return;
-    // What was said the last time the view was open is not news now.
-    $('record-status').textContent = '';
-    $('share-text').hidden = true;
-    recordPage ??= recordView({ record, texts: recordWords(), ask });
-    recordPage.render();
-    tellDamage();
-  }
-  function openView(name, options) {
-    if (name === 'record') showRecord();
-    showView(name, options);
+  // The tap names its medicine by id: the new version may order its
+  // medicines otherwise, or no longer have this one.
+  function reloadWithTap(medicine) {
+    const carriedTap = { medicine: medicineButtons()[medicine].dataset.id, weight: $('weight').value };
+    clearResult();
+    history.replaceState({ ...history.state, tap: carriedTap }, '');
+    location.reload();
   }
 
-  // Each tap's result is shown only if no later tap (or Ξανά, or an edit of
-  // the weight) came first.
-  let tapCount = 0;
   function showDose(medicine) {
     if (updatePending) {
       reloadWithTap(medicine);
       return;
     }
-    const tap = ++tapCount;
+    const thisTap = ++latestTap;
     const previous = shown;
     choose(medicine);
     // The answer, on the screen and to screen readers. The same answer again
@@ -494,7 +476,7 @@ function start({ loadWasm, loadScript, serviceWorker = true }) {
     // new one changes on the screen by itself, and a fade would only cost
     // the phone a layer of its own for every tap.
     const present = (result) => {
-      showResult(result);
+      show(result);
       announce(speak(result, previous.message));
       if (sameResult(result, previous)) {
         $('result').animate?.([{ opacity: 0.25 }, { opacity: 1 }], { duration: 250, easing: 'ease-out' });
@@ -502,7 +484,7 @@ function start({ loadWasm, loadScript, serviceWorker = true }) {
     };
     const report = (reason) => present({ medicine, problem: problemText(reason) });
     const answer = (call) => {
-      if (tap !== tapCount) return;
+      if (thisTap !== latestTap) return;
       let result;
       try {
         result = call(medicine, $('weight').value, decimalSeparator());
@@ -524,7 +506,7 @@ function start({ loadWasm, loadScript, serviceWorker = true }) {
               dose: result.dose,
               weight: result.weight,
               ...(result.message && { message: result.message }),
-              ...recordPart(medicine),
+              ...record.resultPart(medicine),
             };
       present(shownResult);
       // At the next frame, which lays the page out anyway: asked for here, the
@@ -540,43 +522,116 @@ function start({ loadWasm, loadScript, serviceWorker = true }) {
     const compute = module.compute();
     if (compute) answer(compute);
     else {
-      showResult({});
-      module.ready().then(answer, (error) => tap === tapCount && report(reasonOf(error)));
+      show({});
+      module.ready().then(answer, (error) => thisTap === latestTap && report(reasonOf(error)));
     }
   }
 
-  function clearResult() {
-    ++tapCount;
-    choose(null);
-    showResult({});
-    announce('');
-  }
-
-  function clear() {
-    $('weight').value = '';
-    clearResult();
-    if (updatePending) {
-      location.reload();
-      return;
-    }
-    $('weight').focus();
-  }
-
-  addEventListener('click', (event) => {
-    const button = event.target.closest?.('button');
-    if (!button) return;
-    if (button.dataset.medicine !== undefined) {
+  return {
+    // A medicine's button, tapped.
+    tapMedicine(button) {
       // Out of the weight box, so that the phone's keyboard closes and the
       // dose can be seen (Safari does not focus a tapped button itself).
       if (document.activeElement === $('weight')) button.focus({ preventScroll: true });
       showDose(Number.parseInt(button.dataset.medicine, 10));
+    },
+
+    // Ξανά.
+    clear() {
+      $('weight').value = '';
+      clearResult();
+      if (updatePending) {
+        location.reload();
+        return;
+      }
+      $('weight').focus();
+    },
+
+    // A dose is never shown beside a weight it was not computed for.
+    weightEdited() {
+      if (showsResult() || document.querySelector('[aria-pressed="true"]')) clearResult();
+    },
+
+    // «Το έδωσα τώρα»: the dose shown, its weight and this instant. Under a
+    // warning, only once the parent has said yes again.
+    async give() {
+      const result = shown;
+      if (result.give !== 'ready') return;
+      const texts = record.words();
+      const ingredient = medicineIngredient(result.medicine);
+      if (result.notice?.warning && !(await ask(fillIn(texts.confirmGive, { ingredient }), texts.confirmGiveYes))) return;
+      // Another tap, or Ξανά, while the question was open.
+      if (shown !== result) return;
+      const at = Date.now();
+      let given;
+      try {
+        given = record.keep(
+          {
+            medicine: medicineButtons()[result.medicine].dataset.id,
+            name: medicineName(result.medicine),
+            ingredient,
+            dose: result.dose,
+            unit: $('unit').textContent,
+            weight: result.weight,
+          },
+          at,
+        );
+        show({ ...result, give: undefined, given });
+      } catch {
+        given = texts.notKept;
+        show({ ...result, given });
+      }
+      announce(given);
+      if (document.activeElement === document.body || document.activeElement === $('give')) $('give-note').focus();
+    },
+
+    // A corrected version, which reaches the page as a new service worker.
+    // It is shown at once where nothing is on the screen and nobody is typing
+    // (a reload would close the keyboard and lose the digits); otherwise the
+    // next tap reloads into it and is answered there, so that no dose is
+    // computed by a rule known to be replaced.
+    updateArrived() {
+      const idle =
+        !$('weight')?.value && !showsResult() && !document.activeElement?.matches('input, textarea') && !$('ask')?.open;
+      if (idle) location.reload();
+      else updatePending = true;
+    },
+
+    // A tap carried over the reload into a corrected version; one for a
+    // medicine this version does not have keeps only its weight.
+    answerCarriedTap() {
+      const carriedTap = history.state?.tap;
+      if (!carriedTap) return;
+      const { tap: _, ...state } = history.state;
+      history.replaceState(Object.keys(state).length ? state : null, '');
+      $('weight').value = String(carriedTap.weight ?? '');
+      const button = medicineById(carriedTap.medicine);
+      if (button) showDose(Number.parseInt(button.dataset.medicine, 10));
+    },
+  };
+}
+
+// The record's view is brought up to date each time it is shown.
+function openView(record, name, options) {
+  if (name === 'record') record.show();
+  showView(name, options);
+}
+
+// The document's events, each to the part that answers it: taps are taken
+// by the document, so that a button works as soon as it is painted.
+function takeEvents({ calculator, record }) {
+  addEventListener('click', (event) => {
+    const button = event.target.closest?.('button');
+    if (!button) return;
+    if (button.dataset.medicine !== undefined) {
+      calculator.tapMedicine(button);
     } else if (button.id === 'clear') {
-      clear();
+      calculator.clear();
     } else if (button.dataset.answer !== undefined) {
       button.closest('dialog').close(button.dataset.answer);
     } else if (button.id === 'give') {
-      give();
-    } else if (recordPage?.click(button)) {
+      calculator.give();
+    } else if (record.click(button)) {
       // The record's own buttons.
     } else if (button.dataset.view === 'welcome') {
       history.pushState(null, '', location.pathname + location.search);
@@ -585,63 +640,76 @@ function start({ loadWasm, loadScript, serviceWorker = true }) {
       location.hash = button.dataset.view;
     }
   });
-  // A dose is never shown beside a weight it was not computed for.
   addEventListener('input', (event) => {
-    if (event.target.id === 'weight' && (showsResult() || document.querySelector('[aria-pressed="true"]'))) clearResult();
+    if (event.target.id === 'weight') calculator.weightEdited();
   });
   // Enter in the weight box calculates nothing, as on the desktop: the
   // parent chooses the medicine. A dose's corrected time is saved.
   addEventListener('submit', (event) => {
     event.preventDefault();
-    if (event.target.matches('.entry-correct')) recordPage?.correct(event.target);
+    if (event.target.matches('.entry-correct')) record.correct(event.target);
   });
   // Another tab of the page changed the record.
   addEventListener('storage', (event) => {
-    if (event.key === recordKey && document.documentElement.dataset.view === 'record') showRecord();
+    if (event.key === recordKey && document.documentElement.dataset.view === 'record') record.show();
   });
   // The phone's back button returns from a view as it would from a page.
-  addEventListener('popstate', () => openView(viewFromAddress(), { moveFocus: true }));
-  addEventListener('hashchange', () => openView(viewFromAddress(), { moveFocus: true }));
+  addEventListener('popstate', () => openView(record, viewFromAddress(), { moveFocus: true }));
+  addEventListener('hashchange', () => openView(record, viewFromAddress(), { moveFocus: true }));
   // iOS shows a button's :active state only under a touch listener.
   document.addEventListener('touchstart', () => {}, { passive: true });
+}
+
+// The service worker (web/sw.js), registered once the page has loaded:
+// keeping the files for later must not slow this first visit. A new
+// version's worker takes over at once, and `updateArrived` is told. A
+// returning page, an installed app resumed from memory among them, asks for
+// a newer version each time it is shown.
+function watchForUpdates(workers, updateArrived) {
+  // A first visit's worker taking control is no update; any later change is.
+  let controlled = workers.controller !== null;
+  workers.addEventListener('controllerchange', () => {
+    if (controlled) updateArrived();
+    controlled = true;
+  });
+  addEventListener('load', () => {
+    workers
+      .register('sw.js')
+      .then((registration) => {
+        const check = () => registration.update().catch(() => {});
+        if (controlled) check();
+        document.addEventListener('visibilitychange', () => document.visibilityState === 'visible' && check());
+      })
+      .catch(() => {});
+  });
+}
+
+// `loadWasm` and `loadScript` make the dose module (doseModule above).
+function start({ loadWasm, loadScript, serviceWorker = true }) {
+  document.documentElement.dataset.view = viewFromAddress();
+  const module = doseModule({ loadWasm, loadScript });
+  const record = pageRecord(module);
+  const calculator = calculatorView({ module, record });
+
+  module.ready().then(
+    () => {
+      // The moment a tap can be answered, for the benchmark (bench/web_startup.mjs).
+      performance.mark('dose-ready');
+      warmUpWhenIdle(module, record);
+    },
+    // Said at once in the banner (doseModule), not only at the first tap.
+    () => {},
+  );
+
+  takeEvents({ calculator, record });
 
   whenParsed(() => {
-    openView(viewFromAddress(), { moveFocus: false });
+    openView(record, viewFromAddress(), { moveFocus: false });
     // A width or text size that changes while a dose is shown fits it anew;
     // the lines' heights are fixed, so fitting them resizes nothing here.
     if (self.ResizeObserver) new ResizeObserver(fitLines).observe($('result'));
-    // A tap carried over the reload into a corrected version; one for a
-    // medicine this version does not have keeps only its weight.
-    const tap = history.state?.tap;
-    if (tap) {
-      const { tap: _, ...state } = history.state;
-      history.replaceState(Object.keys(state).length ? state : null, '');
-      $('weight').value = String(tap.weight ?? '');
-      const button = [...medicineButtons()].find((candidate) => candidate.dataset.id === tap.medicine);
-      if (button) showDose(Number.parseInt(button.dataset.medicine, 10));
-    }
+    calculator.answerCarriedTap();
   });
 
-  if (serviceWorker && 'serviceWorker' in navigator) {
-    const workers = navigator.serviceWorker;
-    // A first visit's worker taking control is no update; any later change is.
-    let controlled = workers.controller !== null;
-    workers.addEventListener('controllerchange', () => {
-      if (controlled) updateReady();
-      controlled = true;
-    });
-    // After the page has loaded: keeping the files for later must not slow
-    // this first visit. A returning page, an installed app resumed from
-    // memory among them, asks for a newer version each time it is shown.
-    addEventListener('load', () => {
-      workers
-        .register('sw.js')
-        .then((registration) => {
-          const check = () => registration.update().catch(() => {});
-          if (controlled) check();
-          document.addEventListener('visibilitychange', () => document.visibilityState === 'visible' && check());
-        })
-        .catch(() => {});
-    });
-  }
+  if (serviceWorker && 'serviceWorker' in navigator) watchForUpdates(navigator.serviceWorker, () => calculator.updateArrived());
 }

@@ -25,6 +25,25 @@ namespace {
 // wait.
 enum Field { kDose, kWeight, kMessage, kOverflow, kFieldCount };
 
+// Each field's name in what the page's call gives: web/dose-exports.js reads
+// the fields by these names (PageFieldName), never by their places, so that
+// their order is written only in Field.
+constexpr const char* FieldName(Field field) {
+  switch (field) {
+    case kDose:
+      return "dose";
+    case kWeight:
+      return "weight";
+    case kMessage:
+      return "message";
+    case kOverflow:
+      return "overflow";
+    case kFieldCount:
+      break;
+  }
+  return nullptr;
+}
+
 // How a call ended, the first word the page reads. A weight read as 0 or
 // less (an empty box, letters, a minus sign) is no child's weight: the page
 // asks for one instead of showing a dose for it. The desktop keeps its own
@@ -105,6 +124,12 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* ComputePageDose(int medicine_index, st
     answer[2 + 2 * i] = static_cast<std::uint32_t>(fields[i].size());
   }
   return answer.data();
+}
+
+// The name of the field at `index` in ComputePageDose's answer, or null past
+// the last, for the page to name what that call gives.
+EMSCRIPTEN_KEEPALIVE const char* PageFieldName(int index) {
+  return index >= 0 && index < kFieldCount ? FieldName(static_cast<Field>(index)) : nullptr;
 }
 
 // The hours medicine `medicine_index` says to wait before its next dose: -1

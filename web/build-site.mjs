@@ -6,7 +6,7 @@
 // dosologia.html. Run by the wasm preset's build (web/CMakeLists.txt).
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
-import { copyFileSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
 const args = Object.fromEntries(
@@ -124,17 +124,6 @@ function page(raw) {
   return fill(template, { ...raw, medicineButtons: medicineButtons(), themeColour, versionLabel, recordTexts });
 }
 
-// The folder comes from a cache variable, which anyone may set: only what
-// this script writes is removed from it (an earlier build's module
-// included), never the folder, and never anything else it holds.
-const ownFile = (name) =>
-  /^(index\.html|dosologia\.html|sw\.js|manifest\.webmanifest|\.htaccess|_headers|(icon-.*|apple-touch-icon)\.png|dose(\.[0-9a-f]{16})?\.(wasm|js))$/.test(name);
-if (existsSync(out)) {
-  for (const name of readdirSync(out).filter(ownFile)) rmSync(join(out, name));
-}
-mkdirSync(out, { recursive: true });
-const write = (name, content) => writeFileSync(join(out, name), content);
-
 // Icons: 192 and 512 as drawn, and a maskable one whose drawing keeps to the
 // safe circle on a full tile.
 const iconSvg = readFileSync(join(args.assets, 'icon.svg'), 'utf8').replace(/<!--[\s\S]*?-->/g, '');
@@ -143,18 +132,14 @@ const maskableSvg =
   `<rect width="512" height="512" fill="${themeColour}"/>` +
   iconSvg.replace(/<svg[^>]*>/, '<svg x="76" y="76" width="360" height="360" viewBox="0 0 256 256">') +
   `</svg>`;
-const render = (svg, size, name) =>
-  write(name, execFileSync(args['rsvg-convert'], ['-w', String(size), '-h', String(size), '-f', 'png'], { input: svg }));
-render(iconSvg, 192, 'icon-192.png');
-render(iconSvg, 512, 'icon-512.png');
-render(maskableSvg, 512, 'icon-maskable-512.png');
-// iOS puts no mask on its home screen icon and fills what is transparent
-// with black: the full tile, opaque.
-render(maskableSvg, 180, 'apple-touch-icon.png');
+const rendered = (svg, size) =>
+  execFileSync(args['rsvg-convert'], ['-w', String(size), '-h', String(size), '-f', 'png'], { input: svg });
 
 // The dose module's names carry a hash of their content: a page and a module
 // of two different builds can never meet, whatever a cache between holds.
 const hashedName = (content, extension) => `dose.${createHash('sha256').update(content).digest('hex').slice(0, 16)}.${extension}`;
+// Any build's name for the module, the first builds' unhashed one included.
+const anyBuildsModule = (extension) => new RegExp(`^dose(\\.[0-9a-f]{16})?\\.${extension}$`);
 const wasmName = hashedName(moduleWasm, 'wasm');
 const script = { file: hashedName(scriptModule, 'js'), integrity: integrity(scriptModule) };
 
@@ -181,59 +166,27 @@ const siteHead = [
 const siteCsp =
   `default-src 'self'; script-src ${sha256(siteScript)} 'self' 'wasm-unsafe-eval'; style-src ${sha256(style)}; ` +
   "img-src 'self'; worker-src 'self'; object-src 'none'; base-uri 'none'; form-action 'none'";
-write('index.html', page({ csp: siteCsp, head: siteHead }));
-write(wasmName, moduleWasm);
-write(script.file, scriptModule);
-write(
-  'manifest.webmanifest',
-  `${JSON.stringify(
-    {
-      name: texts.page.name,
-      short_name: texts.page.shortName,
-      description: text('welcome.greeting'),
-      lang: 'el',
-      dir: 'ltr',
-      start_url: './',
-      scope: './',
-      display: 'standalone',
-      background_color: '#e0e0e0',
-      theme_color: themeColour,
-      icons: [
-        { src: 'icon-192.png', sizes: '192x192', type: 'image/png', purpose: 'any' },
-        { src: 'icon-512.png', sizes: '512x512', type: 'image/png', purpose: 'any' },
-        { src: 'icon-maskable-512.png', sizes: '512x512', type: 'image/png', purpose: 'maskable' },
-      ],
-    },
-    null,
-    2,
-  )}\n`,
-);
-
-// The service worker keeps every file but itself, the single file and the
-// script form, which it keeps only once a page has needed it. It installs a
-// version only if every file is that version's, checked by its hash: a host
-// caught half way through an upload leaves the installed version working.
-// Its version is a hash of them all, so that any change replaces the cache.
-const cached = [
-  'index.html', wasmName,
-  'manifest.webmanifest', 'icon-192.png', 'icon-512.png', 'icon-maskable-512.png', 'apple-touch-icon.png',
-];
-const fileIntegrity = (file) => integrity(readFileSync(join(out, file)));
-const precached = [['./', fileIntegrity('index.html')], ...cached.map((file) => [file, fileIntegrity(file)])];
-const version = createHash('sha256');
-for (const [file, hash] of [...precached, [script.file, script.integrity]]) version.update(file).update(hash);
-write(
-  'sw.js',
-  source('sw.js')
-    .replace('{{version}}', version.digest('hex').slice(0, 16))
-    .replace('{{files}}', JSON.stringify(precached))
-    .replace('{{onDemand}}', JSON.stringify([[script.file, script.integrity]])),
-);
-
-// What Apache, and hosts that read a _headers file (Netlify, Cloudflare
-// Pages), send with the site (docs/hosting.md).
-copyFileSync(join(args.source, 'hosting', 'htaccess'), join(out, '.htaccess'));
-copyFileSync(join(args.source, 'hosting', '_headers'), join(out, '_headers'));
+const manifest = `${JSON.stringify(
+  {
+    name: texts.page.name,
+    short_name: texts.page.shortName,
+    description: text('welcome.greeting'),
+    lang: 'el',
+    dir: 'ltr',
+    start_url: './',
+    scope: './',
+    display: 'standalone',
+    background_color: '#e0e0e0',
+    theme_color: themeColour,
+    icons: [
+      { src: 'icon-192.png', sizes: '192x192', type: 'image/png', purpose: 'any' },
+      { src: 'icon-512.png', sizes: '512x512', type: 'image/png', purpose: 'any' },
+      { src: 'icon-maskable-512.png', sizes: '512x512', type: 'image/png', purpose: 'maskable' },
+    ],
+  },
+  null,
+  2,
+)}\n`;
 
 // dosologia.html: one file that works when opened from a disk, with the
 // wasm inside as base64, and no service worker.
@@ -252,9 +205,60 @@ const singleHead = [
   inlineScript(singleScript),
   `<style>${style}</style>`,
 ].join('\n');
-write(
-  'dosologia.html',
-  page({ csp: singleCsp, head: singleHead }),
-);
+const singlePage = page({ csp: singleCsp, head: singleHead });
 
-console.log(`build-site: ${out} (${precached.length} files cached, dosologia.html ${readFileSync(join(out, 'dosologia.html')).length} bytes)`);
+// Every file of the site, named once. `keep` is when the service worker
+// keeps it: at install, or only once a page has needed it (the script form);
+// without one, never (itself, the single file, the hosts' rules). `alsoAt`
+// is another address of the same file, `earlier` what earlier builds named it.
+const siteFiles = [
+  { name: 'index.html', alsoAt: './', keep: 'install', content: page({ csp: siteCsp, head: siteHead }) },
+  { name: wasmName, earlier: anyBuildsModule('wasm'), keep: 'install', content: moduleWasm },
+  { name: 'manifest.webmanifest', keep: 'install', content: manifest },
+  { name: 'icon-192.png', keep: 'install', content: rendered(iconSvg, 192) },
+  { name: 'icon-512.png', keep: 'install', content: rendered(iconSvg, 512) },
+  { name: 'icon-maskable-512.png', keep: 'install', content: rendered(maskableSvg, 512) },
+  // iOS puts no mask on its home screen icon and fills what is transparent
+  // with black: the full tile, opaque.
+  { name: 'apple-touch-icon.png', keep: 'install', content: rendered(maskableSvg, 180) },
+  { name: script.file, earlier: anyBuildsModule('js'), keep: 'onDemand', content: scriptModule },
+  // What Apache, and hosts that read a _headers file (Netlify, Cloudflare
+  // Pages), send with the site (docs/hosting.md).
+  { name: '.htaccess', content: readFileSync(join(args.source, 'hosting', 'htaccess')) },
+  { name: '_headers', content: readFileSync(join(args.source, 'hosting', '_headers')) },
+  { name: 'dosologia.html', content: singlePage },
+];
+
+// The service worker's lists, [address, integrity]: what it keeps at
+// install, and what once a page has needed it. It installs a version only if
+// every file is that version's, checked by its hash: a host caught half way
+// through an upload leaves the installed version working.
+const kept = (keep) =>
+  siteFiles
+    .filter((file) => file.keep === keep)
+    .flatMap((file) => [file.alsoAt, file.name].filter(Boolean).map((address) => [address, integrity(file.content)]));
+const precached = kept('install');
+const onDemand = kept('onDemand');
+// The worker itself comes last, as it carries the others' hashes; its version
+// is a hash of them all, so that any change replaces the cache.
+const version = createHash('sha256');
+for (const [file, hash] of [...precached, ...onDemand]) version.update(file).update(hash);
+siteFiles.push({
+  name: 'sw.js',
+  content: source('sw.js')
+    .replace('{{version}}', version.digest('hex').slice(0, 16))
+    .replace('{{files}}', JSON.stringify(precached))
+    .replace('{{onDemand}}', JSON.stringify(onDemand)),
+});
+
+// The folder comes from a cache variable, which anyone may set: only what
+// this script writes is removed from it (an earlier build's module
+// included), never the folder, and never anything else it holds.
+const ownFile = (name) => siteFiles.some((file) => file.name === name || file.earlier?.test(name));
+if (existsSync(out)) {
+  for (const name of readdirSync(out).filter(ownFile)) rmSync(join(out, name));
+}
+mkdirSync(out, { recursive: true });
+for (const file of siteFiles) writeFileSync(join(out, file.name), file.content);
+
+console.log(`build-site: ${out} (${precached.length} files cached, dosologia.html ${Buffer.byteLength(singlePage)} bytes)`);

@@ -12,7 +12,19 @@ var outOfMemory = function () {
   error.reason = 'outOfMemory';
   return error;
 };
+// The fields of ComputePageDose's answer, in its order, by the names that
+// web/binding.cpp gives them; read at the first call.
+var fieldNames = null;
+var readFieldNames = function () {
+  var names = [];
+  for (var name; (name = _PageFieldName(names.length)); ) {
+    var bytes = new Uint8Array(wasmMemory.buffer, name);
+    names.push(decoder.decode(bytes.subarray(0, bytes.indexOf(0))));
+  }
+  return names;
+};
 Module['computeDose'] = function (medicine, typed, separator) {
+  fieldNames = fieldNames || readFieldNames();
   var typedBytes = encoder.encode(typed);
   var separatorBytes = encoder.encode(separator);
   var input = _PageInput(typedBytes.length + separatorBytes.length);
@@ -23,13 +35,15 @@ Module['computeDose'] = function (medicine, typed, separator) {
   bytes.set(separatorBytes, input + typedBytes.length);
   var answer = _ComputePageDose(medicine, typedBytes.length);
   if (!answer) throw new RangeError('computeDose: unknown medicine ' + medicine);
-  var words = new Uint32Array(wasmMemory.buffer, answer, 9);
+  // The status, then each field's address and length.
+  var words = new Uint32Array(wasmMemory.buffer, answer, 1 + 2 * fieldNames.length);
   if (words[0] === 2) return { noWeight: true };
   if (words[0] !== 0) throw outOfMemory();
-  var field = function (i) {
-    return decoder.decode(new Uint8Array(wasmMemory.buffer, words[1 + 2 * i], words[2 + 2 * i]));
-  };
-  return { dose: field(0), weight: field(1), message: field(2), overflow: field(3) };
+  var fields = {};
+  for (var i = 0; i < fieldNames.length; ++i) {
+    fields[fieldNames[i]] = decoder.decode(new Uint8Array(wasmMemory.buffer, words[1 + 2 * i], words[2 + 2 * i]));
+  }
+  return fields;
 };
 // The hours the medicine's rule says to wait before its next dose, or null
 // where it names none.
