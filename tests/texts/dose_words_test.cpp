@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "dose/medicine.h"
 
@@ -18,8 +19,10 @@ TEST(DoseWords, EachWaitSentenceNamesTheRulesHours) {
     const std::optional<int> hours = dose::WaitHours(medicine);
     ASSERT_EQ(message.has_value(), hours.has_value()) << "medicine " << static_cast<int>(medicine);
     if (!message) continue;
-    const std::string sentence(texts::IntervalMessageText(*message));
-    EXPECT_NE(sentence.find(" " + std::to_string(*hours) + " ώρες"), std::string::npos)
+    const std::string_view sentence = texts::IntervalMessageText(*message);
+    // The number as a word of its own: "12 ώρες" is no sentence of 2 hours.
+    const std::size_t at = sentence.find(std::to_string(*hours) + " ώρες");
+    EXPECT_TRUE(at != std::string_view::npos && at > 0 && sentence[at - 1] == ' ')
         << "medicine " << static_cast<int>(medicine) << ": " << sentence;
   }
 }
