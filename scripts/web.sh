@@ -27,8 +27,10 @@ case $mode in
   build) ;;
   test)
     # The dose code's own tests under Node need the native dose-table to
-    # compare with (the dev preset).
-    [[ -x build/dev/tools/dose-table ]] || { cmake --preset dev >/dev/null && cmake --build --preset dev --target dose-table; }
+    # compare with (the dev preset), built from the sources as they are now:
+    # nothing to do when it is up to date.
+    cmake --preset dev >/dev/null
+    cmake --build --preset dev --target dose-table
     status=0
     ctest --preset wasm || status=1
     (cd tests/web && DOSE_TABLE="$PWD/../../build/dev/tools/dose-table" npx playwright test) || status=1
