@@ -10,6 +10,8 @@ case ${1:-} in
   '') ;;
   *) echo "usage: bash scripts/screenshots.sh [--windows]" >&2; exit 2 ;;
 esac
+# The Greek locale and the fonts; with --windows, Wine too.
+if $windows; then bash scripts/install-deps.sh --windows; else bash scripts/install-deps.sh; fi
 cmake --preset dev >/dev/null
 cmake --build --preset dev --target window-screenshots
 mkdir -p docs
