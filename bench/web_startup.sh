@@ -13,8 +13,8 @@ against=
 while (($#)); do
   case $1 in
     --against) against=${2:?--against needs a revision}; shift 2 ;;
-    [0-9]*) rounds=$1; shift ;;
-    *) echo "usage: bash bench/web_startup.sh [ROUNDS] [--against REVISION]" >&2; exit 2 ;;
+    *[!0-9]* | '') echo "usage: bash bench/web_startup.sh [ROUNDS] [--against REVISION]" >&2; exit 2 ;;
+    *) rounds=$1; shift ;;
   esac
 done
 bash scripts/web.sh --build >/dev/null

@@ -7,11 +7,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 mode=serve
+usage() { echo "usage: bash scripts/web.sh [--build | --test]" >&2; exit 2; }
+(($# <= 1)) || usage
 case ${1:-} in
   --build) mode=build ;;
   --test) mode=test ;;
   '') ;;
-  *) echo "usage: bash scripts/web.sh [--build | --test]" >&2; exit 2 ;;
+  *) usage ;;
 esac
 
 bash scripts/install-deps.sh --web
