@@ -13,6 +13,7 @@ if [[ ${1:-} != --inside ]]; then
   exec tests/support/with_xvfb.sh dbus-run-session -- bash bench/startup.sh --inside "$@"
 fi
 shift
+. tests/support/waits.sh
 
 dir=$(mktemp -d)
 chmod 700 "$dir"
@@ -24,10 +25,8 @@ for name in quiet-bus silent-bus; do
   buses+=($!)
 done
 trap 'kill -CONT "${buses[@]}" 2>/dev/null; kill "${buses[@]}" 2>/dev/null; wait 2>/dev/null; rm -rf "$dir"' EXIT
-for _ in $(seq 1 100); do
-  [ -S "$dir/quiet-bus" ] && [ -S "$dir/silent-bus" ] && break
-  sleep 0.05
-done
+buses_listening() { [ -S "$dir/quiet-bus" ] && [ -S "$dir/silent-bus" ]; }
+wait_for 30 "the quiet and the silent bus to listen" buses_listening || { cat "$dir/bus.log"; exit 1; }
 kill -STOP "${buses[1]}"
 
 export XDG_RUNTIME_DIR=$dir LANG=el_GR.UTF-8

@@ -335,6 +335,8 @@ struct Options {
 
 Options Parse(int argc, char** argv) {
   Options options;
+  // Every option takes a value: a lone last word would otherwise be dropped unread.
+  if (argc % 2 == 0) throw std::runtime_error(std::string("no value after ") + argv[argc - 1]);
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string flag = argv[i], value = argv[i + 1];
     if (flag == "--floor")

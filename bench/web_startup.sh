@@ -7,13 +7,14 @@
 # measured against what came before it under the same load of the machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. tests/support/waits.sh
 rounds=15
 against=
 while (($#)); do
   case $1 in
     --against) against=${2:?--against needs a revision}; shift 2 ;;
-    [0-9]*) rounds=$1; shift ;;
-    *) echo "usage: bash bench/web_startup.sh [ROUNDS] [--against REVISION]" >&2; exit 2 ;;
+    *[!0-9]* | '') echo "usage: bash bench/web_startup.sh [ROUNDS] [--against REVISION]" >&2; exit 2 ;;
+    *) rounds=$1; shift ;;
   esac
 done
 bash scripts/web.sh --build >/dev/null
@@ -54,12 +55,18 @@ WebAssembly.compileStreaming(fetch('dose.wasm')).then((module) => {
 </script></head><body><p>Δοσολογία φαρμάκων για παιδιά</p></body></html>
 HTML
 
+# Each server on a free port, so that a test or another benchmark running
+# beside this one is no obstacle.
+port_list=$(node tests/support/free-port.mjs 3)
+read -r site_port floor_port reference_port <<<"${port_list//$'\n'/ }"
 servers=()
-ports=(8082 8083)
+site=http://127.0.0.1:$site_port/
+floor_url=http://127.0.0.1:$floor_port/
+served=("$site" "$floor_url")
 trap 'kill "${servers[@]}" 2>/dev/null; [[ -z $against ]] || git worktree remove --force build/web-reference/tree' EXIT
-node web/serve.mjs --root=build/web --port=8082 >/dev/null &
+node web/serve.mjs --root=build/web --port="$site_port" >/dev/null &
 servers+=($!)
-node web/serve.mjs --root="$floor" --port=8083 >/dev/null &
+node web/serve.mjs --root="$floor" --port="$floor_port" >/dev/null &
 servers+=($!)
 reference=()
 if [[ -n $against ]]; then
@@ -72,12 +79,12 @@ if [[ -n $against ]]; then
   git worktree prune
   git worktree add --detach build/web-reference/tree "$commit" >/dev/null
   bash build/web-reference/tree/scripts/web.sh --build >/dev/null
-  node web/serve.mjs --root=build/web-reference/tree/build/web --port=8084 >/dev/null &
+  node web/serve.mjs --root=build/web-reference/tree/build/web --port="$reference_port" >/dev/null &
   servers+=($!)
-  ports+=(8084)
-  reference=(http://127.0.0.1:8084/ "$(git rev-parse --short "$commit")")
+  served+=("http://127.0.0.1:$reference_port/")
+  reference=("http://127.0.0.1:$reference_port/" "$(git rev-parse --short "$commit")")
 fi
-for port in "${ports[@]}"; do
-  until curl -sf -o /dev/null "http://127.0.0.1:$port/"; do sleep 0.1; done
+for url in "${served[@]}"; do
+  wait_for 30 "the server of $url" curl -sSf --max-time 2 -o /dev/null "$url"
 done
-node bench/web_startup.mjs "$PWD" http://127.0.0.1:8082/ http://127.0.0.1:8083/ "$rounds" "${reference[@]}"
+node bench/web_startup.mjs "$PWD" "$site" "$floor_url" "$rounds" "${reference[@]}"

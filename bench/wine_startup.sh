@@ -9,6 +9,10 @@ portable=$(ls build/windows/packaging/windows/*-portable.exe 2>/dev/null | head 
 floor=build/windows/startup_floor.exe
 
 if [[ ${1:-} != --inside ]]; then
+  if (($# > 1)) || [[ ! ${1:-15} =~ ^[0-9]+$ ]]; then
+    echo "usage: bash bench/wine_startup.sh [ROUNDS]" >&2
+    exit 2
+  fi
   if [[ -z $portable ]]; then
     echo "wine_startup.sh: no portable .exe; run bash scripts/windows.sh first" >&2
     exit 2

@@ -32,16 +32,29 @@ packages=(
   fonts-dejavu-extra
 )
 
+usage() {
+  echo "usage: bash scripts/install-deps.sh [--windows | --web | --release | --only PACKAGE...]" >&2
+  exit 2
+}
 only=false
-if [[ ${1:-} == --only ]]; then
-  only=true
-  shift
-  packages=("$@")
-fi
+edition=
+case ${1:-} in
+  --only)
+    only=true
+    shift
+    packages=("$@")
+    ;;
+  --windows | --web | --release)
+    edition=$1
+    (($# == 1)) || { echo "install-deps.sh: $1 takes nothing after it, not: ${*:2}" >&2; usage; }
+    ;;
+  '') (($# <= 1)) || { echo "install-deps.sh: unknown arguments: ${*:2}" >&2; usage; } ;;
+  *) echo "install-deps.sh: unknown option: $1" >&2; usage ;;
+esac
 
 # With --windows: what building for Windows and testing it under Wine need
 # besides (scripts/windows.sh; the Qt build adds its own).
-if [[ ${1:-} == --windows ]]; then
+if [[ $edition == --windows ]]; then
   packages+=(
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools
     nsis icoutils osslsigncode openssl
@@ -54,7 +67,7 @@ fi
 # the browsers the tests drive (WebKit and Firefox under Xvfb, WebKit's
 # window focused by xdotool), and curl, with which the web benchmark waits
 # for its servers.
-if [[ ${1:-} == --web ]]; then
+if [[ $edition == --web ]]; then
   packages+=(emscripten librsvg2-bin chromium webkit2gtk-driver firefox-esr xvfb xdotool curl)
   # the web servers whose headers tests/web/hosts.test.mjs checks
   packages+=(apache2 nginx)
@@ -67,7 +80,7 @@ fi
 
 # With --release: signing and checking a release (scripts/release.sh): its
 # key, the apt repository's indexes, and diffoscope for what differs.
-if [[ ${1:-} == --release ]]; then
+if [[ $edition == --release ]]; then
   packages+=(git gnupg gpgv apt-utils diffoscope-minimal)
 fi
 

@@ -5,11 +5,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 windows=false
+usage() { echo "usage: bash scripts/screenshots.sh [--windows]" >&2; exit 2; }
+(($# <= 1)) || usage
 case ${1:-} in
   --windows) windows=true ;;
   '') ;;
-  *) echo "usage: bash scripts/screenshots.sh [--windows]" >&2; exit 2 ;;
+  *) usage ;;
 esac
+# The Greek locale and the fonts; with --windows, Wine too.
+if $windows; then bash scripts/install-deps.sh --windows; else bash scripts/install-deps.sh; fi
 cmake --preset dev >/dev/null
 cmake --build --preset dev --target window-screenshots
 mkdir -p docs

@@ -7,11 +7,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 mode=serve
+usage() { echo "usage: bash scripts/web.sh [--build | --test]" >&2; exit 2; }
+(($# <= 1)) || usage
 case ${1:-} in
   --build) mode=build ;;
   --test) mode=test ;;
   '') ;;
-  *) echo "usage: bash scripts/web.sh [--build | --test]" >&2; exit 2 ;;
+  *) usage ;;
 esac
 
 bash scripts/install-deps.sh --web
@@ -27,8 +29,10 @@ case $mode in
   build) ;;
   test)
     # The dose code's own tests under Node need the native dose-table to
-    # compare with (the dev preset).
-    [[ -x build/dev/tools/dose-table ]] || { cmake --preset dev >/dev/null && cmake --build --preset dev --target dose-table; }
+    # compare with (the dev preset), built from the sources as they are now:
+    # nothing to do when it is up to date.
+    cmake --preset dev >/dev/null
+    cmake --build --preset dev --target dose-table
     status=0
     ctest --preset wasm || status=1
     (cd tests/web && DOSE_TABLE="$PWD/../../build/dev/tools/dose-table" npx playwright test) || status=1

@@ -7,6 +7,7 @@
 # the titles and the buttons come from LAYOUT_* (tests/support/layout.sh).
 set -uo pipefail
 . "$(dirname "$0")/../support/layout.sh"
+. "$(dirname "$0")/../support/waits.sh"
 program=$1
 welcome_geometry=$2
 calculator_geometry=$3
@@ -14,44 +15,41 @@ calculator_geometry=$3
 pid=$!
 trap 'kill $pid 2>/dev/null' EXIT
 
+fail() { echo "FAILED: $*"; exit 1; }
+
 place() {  # window id -> "WxH at X,Y"
   xdotool getwindowgeometry "$1" | awk '/Position:/ {pos=$2} /Geometry:/ {size=$2} END {print size " at " pos}'
 }
 
-find_window() {  # title -> window id, waiting up to 60 s (a sanitizer build starts slowly)
-  for _ in $(seq 1 300); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.2
-  done
-  return 1
+visible_window() {  # title -> window id; fails while none shows
+  local id
+  id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+  [ -n "$id" ] && echo "$id"
 }
 
-welcome=$(find_window "$(layout_title WELCOME)") || { echo "FAILED: no welcome window"; exit 1; }
+ended() { ! kill -0 "$pid" 2>/dev/null; }
+
+# A minute each: a sanitizer build starts slowly.
+welcome=$(wait_for 60 "the welcome window" visible_window "$(layout_title WELCOME)") || fail "no welcome window"
 # With no window manager on this server, the client area is where the program put it.
 got=$(place "$welcome")
-[ "$got" = "$welcome_geometry" ] || { echo "FAILED: welcome window is $got, expected $welcome_geometry"; exit 1; }
+[ "$got" = "$welcome_geometry" ] || fail "welcome window is $got, expected $welcome_geometry"
 
 read -r x y <<<"$(layout_centre ENTER_BUTTON)" || exit 1
 xdotool mousemove --window "$welcome" "$x" "$y" click 1
-calculator=$(find_window "$(layout_title CALCULATOR)") || { echo "FAILED: Είσοδος did not open the calculator"; exit 1; }
+entered=$(now_ms)
+calculator=$(wait_for 60 "the calculator" visible_window "$(layout_title CALCULATOR)") || fail "Είσοδος did not open the calculator"
 got=$(place "$calculator")
-[ "$got" = "$calculator_geometry" ] || { echo "FAILED: calculator is $got, expected $calculator_geometry"; exit 1; }
+[ "$got" = "$calculator_geometry" ] || fail "calculator is $got, expected $calculator_geometry"
 
-# A click within the double-click interval of the calculator's opening
-# would be taken for the rest of the click on "Είσοδος"; wait it out.
-sleep 0.5
+# A click within the double-click interval of the click on "Είσοδος" would
+# be taken for the rest of that click: wait out the interval, counted from
+# that click, with a little more for the X server's own clock.
+wait_past "$entered" $((x_double_click_ms + 100))
 read -r x y <<<"$(layout_centre EXIT_BUTTON)" || exit 1
 xdotool mousemove --window "$calculator" "$x" "$y" click 1
-for _ in $(seq 1 300); do
-  if ! kill -0 "$pid" 2>/dev/null; then
-    wait "$pid"
-    status=$?
-    [ "$status" -eq 0 ] || { echo "FAILED: the program ended with status $status"; exit 1; }
-    echo "the program showed its windows and ended through Έξοδος"
-    exit 0
-  fi
-  sleep 0.2
-done
-echo "FAILED: the program is still running after Έξοδος"
-exit 1
+wait_for 60 "the program to end after Έξοδος" ended || fail "the program is still running after Έξοδος"
+wait "$pid"
+status=$?
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+echo "the program showed its windows and ended through Έξοδος"

@@ -8,6 +8,7 @@
 # Usage: package_install_test.sh [DEB]   (without DEB, it builds the package with scripts/package.sh)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+. tests/support/waits.sh
 mirror=${DEBIAN_MIRROR:-http://deb.debian.org/debian}
 work=$PWD/build/package-install-test
 mkdir -p "$work/debootstrap-cache"
@@ -225,7 +226,8 @@ check_nothing_left() {
 
 echo "== apt-get install $(basename "$deb")"
 cp "$deb" "$root/tmp/"
-cp tests/support/with_xvfb.sh tests/support/atspi_helpers.py tests/packaging/package_install_check.py "$root/tmp/"
+cp tests/support/with_xvfb.sh tests/support/waits.sh tests/support/atspi_helpers.py tests/packaging/package_install_check.py \
+  "$root/tmp/"
 # No recommended packages: the package's own Depends must be enough.
 apt_get install -y -q --no-install-recommends "/tmp/$(basename "$deb")" >"$work/install.log" 2>&1 \
   || { tail -n 30 "$work/install.log"; exit 1; }
@@ -239,21 +241,16 @@ echo "== serve the signed repository, holding $version, on 127.0.0.1"
 ln -s "$repo" "$scratch/served"
 python3 -u -m http.server --bind 127.0.0.1 --directory "$scratch/served" 0 >"$work/http.log" 2>&1 &
 server=$!
-port=
-for ((try = 0; try < 100; try++)); do
-  kill -0 "$server" 2>/dev/null || { echo "FAIL: the repository's server ended:"; cat "$work/http.log"; exit 1; }
+repository_served() {  # -> the port the server took, once it serves InRelease; "ended" if it ended
+  kill -0 "$server" 2>/dev/null || { echo ended; return 0; }
+  local port
   port=$(sed -n 's/^Serving HTTP on 127\.0\.0\.1 port \([0-9]*\) .*/\1/p' "$work/http.log")
-  if [[ -n $port ]] && curl -fsS --max-time 2 -o /dev/null "http://127.0.0.1:$port/dists/stable/InRelease" 2>/dev/null; then
-    break
-  fi
-  port=
-  sleep 0.1
-done
-if [[ -z $port ]]; then
-  echo "FAIL: the repository's server did not serve InRelease within 100 tries"
-  cat "$work/http.log"
-  exit 1
-fi
+  [[ -n $port ]] && curl -fsS --max-time 2 -o /dev/null "http://127.0.0.1:$port/dists/stable/InRelease" 2>/dev/null &&
+    echo "$port"
+}
+port=$(wait_for 30 "the repository's server to serve InRelease" repository_served) ||
+  { echo "FAIL: the repository's server did not serve InRelease"; cat "$work/http.log"; exit 1; }
+[[ $port != ended ]] || { echo "FAIL: the repository's server ended:"; cat "$work/http.log"; exit 1; }
 
 echo "== as a parent would: the keyring and the source, then apt-get install dosologia"
 keyring=/usr/share/keyrings/dosologia-archive-keyring.gpg

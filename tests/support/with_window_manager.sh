@@ -4,15 +4,11 @@
 # (tests/support/with_xvfb.sh gives one), once openbox manages the screen, so that
 # windows get real frames and title bars.
 set -uo pipefail
+. "$(dirname "$0")/waits.sh"
 openbox --sm-disable --config-file "$(dirname "$0")/openbox-rc.xml" >/dev/null 2>&1 &
 wm=$!
 trap 'kill "$wm" 2>/dev/null; wait "$wm" 2>/dev/null' EXIT
-for _ in $(seq 1 1200); do  # up to a minute on a busy machine
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.05
-done
-if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-  echo "openbox did not start"
-  exit 1
-fi
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+# Up to a minute on a busy machine.
+wait_for 60 "openbox to manage the screen" wm_running || { echo "openbox did not start"; exit 1; }
 "$@"

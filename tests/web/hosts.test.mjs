@@ -11,7 +11,8 @@ import { after, before, describe, test } from 'node:test';
 
 import { chromium } from '@playwright/test';
 
-import { freePort, LogTail, startProcess, stopProcess, waitFor } from './engines/harness.js';
+import { freePort } from '../support/free-port.mjs';
+import { LogTail, startProcess, stopProcess, waitFor } from './engines/harness.js';
 import { chromiumLaunchOptions, root, serveSwitchableSite, siteDir } from './support.js';
 
 const hosting = join(root, 'web', 'hosting');

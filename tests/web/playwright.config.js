@@ -3,7 +3,13 @@
 // downloaded), against build/web/ served on the loopback address.
 import { defineConfig } from '@playwright/test';
 
-import { chromiumLaunchOptions, sitePort } from './support.js';
+import { freePort } from '../support/free-port.mjs';
+import { chromiumLaunchOptions } from './support.js';
+
+// The site's port, free, chosen once: each worker reads this file again and
+// takes the port from the environment that the runner hands down.
+process.env.DOSOLOGIA_TEST_PORT ??= String(await freePort());
+const sitePort = Number(process.env.DOSOLOGIA_TEST_PORT);
 
 export default defineConfig({
   testDir: '.',

@@ -10,7 +10,6 @@ import { siteHandler } from '../../web/serve.mjs';
 
 export const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 export const siteDir = join(root, 'build', 'web');
-export const sitePort = Number(process.env.DOSOLOGIA_TEST_PORT ?? 8081);
 
 // Debian's Chromium, quiet: this machine reaches no other host.
 export const chromiumLaunchOptions = {

@@ -8,7 +8,7 @@ import { join } from 'node:path';
 
 import { nativeDoseTable } from './cases.js';
 import { expect, openCalculator, press, test } from './fixtures.js';
-import { buildSite, nextVersion, root, serveSwitchableSite, sitePort, siteDir, texts, withVersion } from './support.js';
+import { buildSite, nextVersion, root, serveSwitchableSite, siteDir, texts, withVersion } from './support.js';
 
 test.skip(({ viewport }) => viewport.width !== 390, 'the site itself: the phone profile is enough');
 
@@ -55,14 +55,15 @@ test('an iPhone gets an opaque 180 px icon, and the same name and colour as Andr
 });
 
 test.describe('a corrected version', () => {
-  // A host of its own, whose folder the test changes.
-  const address = `http://127.0.0.1:${sitePort + 1}/`;
-  test.use({ serviceWorkers: 'allow', baseURL: address });
+  // A host of its own, whose folder the test changes, on a port the system
+  // gives it as it starts; where these tests are skipped there is none, and
+  // the site's address stays.
+  let host;
+  test.use({ serviceWorkers: 'allow', baseURL: async ({ baseURL }, use) => use(host?.url ?? baseURL) });
 
   let work;
   let nextSite;
   let halfUploaded;
-  let host;
 
   test.beforeAll(async ({}, testInfo) => {
     if (testInfo.project.use.viewport.width !== 390) return;
@@ -77,7 +78,7 @@ test.describe('a corrected version', () => {
     const modules = (folder) => readdirSync(folder).filter((name) => /^dose\.[0-9a-f]{16}\.wasm$/.test(name));
     for (const name of modules(halfUploaded)) rmSync(join(halfUploaded, name));
     for (const name of [...modules(nextSite), 'sw.js']) copyFileSync(join(nextSite, name), join(halfUploaded, name));
-    host = await serveSwitchableSite(siteDir, Number(new URL(address).port));
+    host = await serveSwitchableSite(siteDir);
   });
 
   test.afterAll(async () => {
@@ -89,14 +90,14 @@ test.describe('a corrected version', () => {
   // The first build, opened until its service worker keeps the page.
   async function openFirstVersion(page, path = '') {
     host.serve(siteDir);
-    await page.goto(address + path);
+    await page.goto(`./${path}`);
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
   }
 
   async function expectOfflineDose(page, context, testInfo) {
     await context.setOffline(true);
     try {
-      await page.goto(address);
+      await page.goto('./');
       await expect(page.locator('#credits .version')).toHaveText(versionLabel(nextVersion));
       await openCalculator(page, testInfo);
       await page.locator('#weight').fill('10');
@@ -113,7 +114,7 @@ test.describe('a corrected version', () => {
     host.serve(nextSite);
     // A launch with a network: the old worker answers at once, finds the
     // new one, and the page shows it within seconds.
-    await page.goto(address);
+    await page.goto('./');
     await expect(page.locator('#credits .version')).toHaveText(versionLabel(nextVersion), { timeout: 15_000 });
     await expectOfflineDose(page, context, testInfo);
   });
@@ -125,11 +126,11 @@ test.describe('a corrected version', () => {
     await press(page.locator('#give'), testInfo);
     await expect(page.locator('#give-note')).toContainText('DEPON 6,25 ml');
     host.serve(nextSite);
-    await page.goto(address);
+    await page.goto('./');
     await expect(page.locator('#credits .version')).toHaveText(versionLabel(nextVersion), { timeout: 15_000 });
     for (const offline of [false, true]) {
       await context.setOffline(offline);
-      await page.goto(`${address}#record`);
+      await page.goto('./#record');
       await expect(page.locator('#credits .version')).toHaveText(versionLabel(nextVersion));
       await expect(page.locator('#record-list .entry-what'), offline ? 'offline' : 'online').toHaveText(['DEPON (παρακεταμόλη) 6,25 ml για 10 κιλά']);
     }
@@ -211,7 +212,7 @@ test.describe('a corrected version', () => {
   ]) {
     test(`a carried tap with ${name} keeps only its weight`, async ({ page }) => {
       host.serve(siteDir);
-      await page.goto(`${address}#calculator`);
+      await page.goto('./#calculator');
       await page.evaluate((tap) => history.replaceState({ tap }, ''), { medicine, weight: '10' });
       await page.reload();
       await expect(page.locator('#weight')).toHaveValue('10');
@@ -238,7 +239,7 @@ test.describe('a corrected version', () => {
     }
     await context.setOffline(false);
     host.serve(nextSite);
-    await page.goto(address);
+    await page.goto('./');
     await expect(page.locator('#credits .version')).toHaveText(versionLabel(nextVersion), { timeout: 15_000 });
     await expectOfflineDose(page, context, testInfo);
   });

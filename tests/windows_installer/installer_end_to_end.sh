@@ -29,6 +29,7 @@ app_id=$6
 shortcut_name=$7
 
 . "$(dirname "$0")/../support/layout.sh"
+. "$(dirname "$0")/../support/waits.sh"
 welcome_title=$(layout_title WELCOME) || exit 1
 calculator_title=$(layout_title CALCULATOR) || exit 1
 credits_title=$(layout_title CREDITS) || exit 1
@@ -68,8 +69,6 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 probe() { wine "$probe_exe" "$@" 2>>"$work/wine.log"; }
 
@@ -282,35 +281,28 @@ double_click_ms=$(probe double-click-time | tr -d '\r')
 [ -n "$double_click_ms" ] || fail "the double-click interval could not be read"
 # A click within the double-click interval of the click that opened a window
 # counts as the end of that click, and the program rightly ignores it: a
-# person's second, separate click comes later.
+# person's second, separate click comes later. Counted from the last click.
 wait_out_double_click() {
-  sleep "$(((double_click_ms + 250) / 1000)).$(printf '%03d' $(((double_click_ms + 250) % 1000)))"
+  wait_past "$clicked_at" $((double_click_ms + 250))
 }
 
 on_screen() {  # title -> whether X shows a window of that title
   [ -n "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ]
 }
 off_screen() { ! on_screen "$1"; }
-wait_for() {  # seconds command... -> succeeds once the command does
-  local deadline=$(($(now_ms) + $1 * 1000))
-  shift
-  until "$@"; do
-    [ "$(now_ms)" -lt "$deadline" ] || return 1
-    sleep 0.1
-  done
-}
 # Waits until Windows shows the window titled $1 and X has mapped it, then
 # sets $pid and the screen position of its client area ($left, $top).
 wait_window() {
   local place
   place=$(probe window "$1" 60000) || return 1
   read -r pid left top _ _ <<<"$(echo "$place" | tr -d '\r')"
-  wait_for 30 on_screen "$1"
+  wait_for 30 "X to map the window $1" on_screen "$1"
 }
 click() {  # CONTROL: its middle, in the window last waited for (tests/support/layout.sh)
   local x y
   read -r x y <<<"$(layout_centre "$1")" || fail "no place for $1"
   xdotool mousemove $((left + x)) $((top + y)) click 1
+  clicked_at=$(now_ms)
 }
 
 # 2. The welcome window, as it appears on the screen.
@@ -323,14 +315,16 @@ check_welcome_on_screen() {
   [ "$x_place" = "$left $top" ] || echo "note: the X window is at $x_place, the client area at $left $top"
   # Not blank: once drawn, the picture and the coloured texts give the
   # client area many colours. The window is mapped before it is drawn.
-  local deadline=$(($(now_ms) + 30000)) colours=0
-  while :; do
-    import -window root "$shot" || fail "no screenshot"
+  drawn() {  # -> the number of colours the client area shows; fails while under 200
+    local colours
+    import -window root "$shot" || return 1
     colours=$(convert "$shot" -crop "${welcome_width}x${welcome_height}+$left+$top" +repage -format %k info:)
-    [ "$colours" -ge 200 ] && break
-    [ "$(now_ms)" -lt "$deadline" ] || fail "the welcome window shows only $colours colours: see $shot"
-    sleep 0.2
-  done
+    echo "$colours"
+    [ "$colours" -ge 200 ]
+  }
+  local colours
+  colours=$(wait_for 30 "the welcome window to be drawn in 200 colours or more" drawn) ||
+    fail "the welcome window is not drawn: see $shot"
   echo "welcome window shown with $colours colours at $left,$top (screenshot $shot)"
 }
 
@@ -341,15 +335,13 @@ check_web_button() {
   wait_window "$credits_title" || fail "the credits window did not open"
   wait_out_double_click
   click SITE_BUTTON
-  local deadline=$(($(now_ms) + 30000))
-  until [ -s "$STAND_IN_BROWSER_LOG_UNIX" ] || [ "$(now_ms)" -ge "$deadline" ]; do sleep 0.1; done
-  [ -s "$STAND_IN_BROWSER_LOG_UNIX" ] || fail "the web button started no browser"
+  wait_for 30 "a browser to be started" test -s "$STAND_IN_BROWSER_LOG_UNIX" || fail "the web button started no browser"
   [ "$(cat "$STAND_IN_BROWSER_LOG_UNIX")" = "$windows_folder\explorer.exe	$address" ] ||
     fail "the browsers were given: $(cat "$STAND_IN_BROWSER_LOG_UNIX"), expected only $address to $windows_folder\explorer.exe"
   echo "the web button gave $windows_folder\explorer.exe $address, and no other explorer.exe ran"
   # Closed as by its ✕, it uncovers the welcome window's "Είσοδος".
   probe close "$credits_title" || fail "the credits window did not close"
-  wait_for 30 off_screen "$credits_title" || fail "the credits window stays on the screen"
+  wait_for 30 "the credits window to leave the screen" off_screen "$credits_title" || fail "the credits window stays on the screen"
   left=$welcome_left top=$welcome_top
 }
 
@@ -359,7 +351,7 @@ check_web_button() {
 # under the same settings, its text is checked, and the installed program
 # must show exactly those pixels.
 dose_under() {  # LANG, user's decimal separator or "", expected dose, whether to check the rest too
-  local lang=$1 separator=$2 expected=$3 everything=$4 regional reference_text deadline shown status
+  local lang=$1 separator=$2 expected=$3 everything=$4 regional reference_text shown status
   local label_left label_top label_width label_height
   [ "$LANG" = "$lang" ] || start_windows "$lang"
   if [ -n "$separator" ]; then
@@ -402,17 +394,15 @@ dose_under() {  # LANG, user's decimal separator or "", expected dose, whether t
   xdotool type --delay 100 10
   click DEPON_BUTTON
   shown=$work/shown.png
-  deadline=$(($(now_ms) + 30000))
-  while :; do
-    import -window root -crop "${label_width}x${label_height}+$((left + label_left))+$((top + label_top))" +repage "$shown"
-    compare -metric AE "$shown" "$work/reference.png" null: 2>/dev/null && break
-    if [ "$(now_ms)" -ge "$deadline" ]; then
-      cp "$shown" "$PWD/installer_end_to_end_dose_shown.png"
-      cp "$work/reference.png" "$PWD/installer_end_to_end_dose_expected.png"
-      fail "under LANG=$lang the dose label does not show $expected: see installer_end_to_end_dose_*.png"
-    fi
-    sleep 0.2
-  done
+  dose_shown() {  # the label's pixels are the reference's; compare says how many differ
+    import -window root -crop "${label_width}x${label_height}+$((left + label_left))+$((top + label_top))" +repage "$shown" &&
+      compare -metric AE "$shown" "$work/reference.png" null:
+  }
+  if ! wait_for 30 "the dose label to show $expected" dose_shown >/dev/null; then
+    cp "$shown" "$PWD/installer_end_to_end_dose_shown.png"
+    cp "$work/reference.png" "$PWD/installer_end_to_end_dose_expected.png"
+    fail "under LANG=$lang the dose label does not show $expected: see installer_end_to_end_dose_*.png"
+  fi
   echo "the dose of DEPON for 10 kg reads $expected"
   if [ "$everything" = yes ]; then
     check_nothing_planted_ran
@@ -427,7 +417,7 @@ dose_under() {  # LANG, user's decimal separator or "", expected dose, whether t
   : >"$exit_file"
   probe wait-exit "$pid" 60000 >"$exit_file" &
   waiter=$!
-  wait_for 30 grep -q holding "$exit_file" || fail "the program could not be held before Έξοδος"
+  wait_for 30 "the program to be held" grep -q holding "$exit_file" || fail "the program could not be held before Έξοδος"
   click EXIT_BUTTON
   wait "$waiter" || fail "the program did not end within a minute of Έξοδος"
   status=$(sed -n 2p "$exit_file" | tr -d '\r')
@@ -455,11 +445,9 @@ echo "the older version installed over the newer: the program replaced, one entr
 # uninstaller copies itself to the temporary folder, starts the copy and
 # ends at once: what it removes is waited for.
 wine "$uninstaller_windows" /S >>"$work/wine.log" 2>&1 || fail "the silent uninstall ended with status $?"
-deadline=$(($(now_ms) + 60000))
-until { [ ! -e "$install_dir" ] && [ ! -e "$shortcut" ] && ! export_key "$uninstall_key" "$work/left.reg"; } ||
-  [ "$(now_ms)" -ge "$deadline" ]; do
-  sleep 0.2
-done
+all_removed() { [ ! -e "$install_dir" ] && [ ! -e "$shortcut" ] && ! export_key "$uninstall_key" "$work/left.reg"; }
+# What is left, if anything, is named below.
+wait_for 60 "the uninstaller to remove the program, its shortcut and its key" all_removed
 [ ! -e "$install_dir" ] || fail "the install folder is left, with: $(ls -A "$install_dir")"
 [ ! -e "$shortcut" ] || fail "the shortcut is left"
 ! export_key "$uninstall_key" "$work/left.reg" || fail "the uninstall key is left"

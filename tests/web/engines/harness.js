@@ -3,10 +3,10 @@
 // loopback port, child processes that never outlive the run, bounded waits,
 // and a log that keeps only its end.
 import { spawn } from 'node:child_process';
-import { createServer } from 'node:net';
 import { constants } from 'node:os';
 import { join } from 'node:path';
 
+import { freePort } from '../../support/free-port.mjs';
 import { root, siteDir } from '../support.js';
 
 // Every process the runner starts, each the leader of its own group (a
@@ -50,17 +50,6 @@ export async function stopProcess(child) {
   const timer = setTimeout(() => endGroup(child, 'SIGKILL'), 5_000);
   await child.exited;
   clearTimeout(timer);
-}
-
-export function freePort() {
-  return new Promise((resolve, reject) => {
-    const server = createServer();
-    server.once('error', reject);
-    server.listen(0, '127.0.0.1', () => {
-      const { port } = server.address();
-      server.close(() => resolve(port));
-    });
-  });
 }
 
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));

@@ -8,7 +8,8 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
 
-import { freePort, LogTail, startProcess, stopProcess, waitFor } from './harness.js';
+import { freePort } from '../../support/free-port.mjs';
+import { LogTail, startProcess, stopProcess, waitFor } from './harness.js';
 
 export const name = 'WebKit';
 
