@@ -53,9 +53,9 @@ within_ms=$((x_double_click_ms - 150))
 
 # A try puts the rule to the test only if the second press reached the
 # credits window within $within_ms; a busy machine may miss that, so it
-# gets three tries, and fails if all miss: a test that never clicked twice
+# gets five tries, and fails if all miss: a test that never clicked twice
 # in time has shown nothing.
-tries=3
+tries=5
 for try in $(seq 1 $tries); do
   rm -f "$dir/opened"
   PATH="$dir:$PATH" "$program" &
