@@ -24,6 +24,7 @@ LANG=el_GR.UTF-8 LC_ALL=el_GR.UTF-8 QT_QPA_PLATFORM=offscreen:configfile=$PWD/te
 # The same drawn by the Windows build under Wine, with Wine's fonts (the
 # Debian stand-ins): after scripts/windows.sh.
 if $windows; then
+  mkdir -p docs/windows
   LANG=el_GR.UTF-8 LC_ALL=el_GR.UTF-8 tests/support/with_xvfb.sh tests/support/wine-run.sh \
     build/windows/window-screenshots.exe docs/windows
   for name in welcome calculator credits; do mv "docs/windows/$name.png" "docs/windows-$name.png"; done
