@@ -22,12 +22,6 @@ echo "\$*" >>"$dir/opened"
 SCRIPT
 chmod +x "$dir/xdg-open"
 
-visible_window() {  # title -> window id; fails while none shows
-  local id
-  id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
-  [ -n "$id" ] && echo "$id"
-}
-
 opened_count() { [ -f "$dir/opened" ] && wc -l <"$dir/opened" || echo 0; }
 opened_some() { [ "$(opened_count)" -ge 1 ]; }
 

@@ -21,12 +21,6 @@ place() {  # window id -> "WxH at X,Y"
   xdotool getwindowgeometry "$1" | awk '/Position:/ {pos=$2} /Geometry:/ {size=$2} END {print size " at " pos}'
 }
 
-visible_window() {  # title -> window id; fails while none shows
-  local id
-  id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
-  [ -n "$id" ] && echo "$id"
-}
-
 ended() { ! kill -0 "$pid" 2>/dev/null; }
 
 # A minute each: a sanitizer build starts slowly.

@@ -7,6 +7,7 @@
 #  2. at 175 %, each window, frame and title bar included, lies inside the
 #     screen once openbox has framed it.
 set -uo pipefail
+. "$(dirname "$0")/../support/layout.sh"
 . "$(dirname "$0")/../support/waits.sh"
 program=$1
 export LANG=el_GR.UTF-8
@@ -16,8 +17,6 @@ trap 'kill "${pids[@]}" 2>/dev/null; wait 2>/dev/null' EXIT
 fail() { echo "FAILED: $*"; exit 1; }
 
 
-window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
-has_window() { [ -n "$(window "$1")" ]; }
 focus_is() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 framed() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q ' = '; }
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
@@ -57,19 +56,17 @@ start_window_manager
 #    manager gives the welcome window the focus, and the keyboard works at once.
 xmessage -geometry 300x100+0+0 "a terminal" 2>/dev/null &
 pids+=($!)
-wait_for 60 "the stand-in terminal" has_window xmessage || fail "no stand-in terminal"
-terminal=$(window xmessage)
+terminal=$(wait_for 60 "the stand-in terminal" visible_window xmessage) || fail "no stand-in terminal"
 xdotool windowactivate --sync "$terminal"
 # A terminal stamps each key the user types into it.
 xprop -id "$terminal" -f _NET_WM_USER_TIME 32c -set _NET_WM_USER_TIME 4000000000
 "$program" &
 pids+=($!)
-wait_for 60 "the welcome window" has_window "$LAYOUT_WELCOME_WINDOW_TITLE" || fail "no welcome window"
-welcome=$(window "$LAYOUT_WELCOME_WINDOW_TITLE")
+welcome=$(wait_for 60 "the welcome window" visible_window "$LAYOUT_WELCOME_WINDOW_TITLE") || fail "no welcome window"
 wait_for 10 "the focus on the welcome window" focus_is "$welcome" || fail "the welcome window has no focus: $(xdotool getwindowfocus getwindowname)"
 # "Είσοδος" has the keyboard focus in the welcome window.
 xdotool key space
-wait_for 30 "the calculator" has_window "$LAYOUT_CALCULATOR_WINDOW_TITLE" || fail "space on the focused Είσοδος did not open the calculator"
+wait_for 30 "the calculator" visible_window "$LAYOUT_CALCULATOR_WINDOW_TITLE" >/dev/null || fail "space on the focused Είσοδος did not open the calculator"
 echo "the welcome window opened with the focus, and the keyboard opened the calculator"
 kill "${pids[2]}"
 wait "${pids[2]}" 2>/dev/null
@@ -77,19 +74,16 @@ wait "${pids[2]}" 2>/dev/null
 # 2. At 175 %.
 QT_SCALE_FACTOR=1.75 "$program" &
 pids+=($!)
-wait_for 60 "the welcome window at 175 %" has_window "$LAYOUT_WELCOME_WINDOW_TITLE" || fail "no welcome window at 175 %"
-welcome=$(window "$LAYOUT_WELCOME_WINDOW_TITLE")
+welcome=$(wait_for 60 "the welcome window at 175 %" visible_window "$LAYOUT_WELCOME_WINDOW_TITLE") || fail "no welcome window at 175 %"
 wait_for 30 "openbox to frame the welcome window" framed "$welcome" || fail "openbox did not frame the welcome window"
 wait_for 10 "the focus on the welcome window at 175 %" focus_is "$welcome" || fail "the welcome window has no focus at 175 %"
 check_inside_screen "$welcome" "welcome window"
 # From "Είσοδος", Tab reaches the credits button.
 xdotool key Tab space
-wait_for 30 "the credits window" has_window "$LAYOUT_CREDITS_WINDOW_TITLE" || fail "the credits did not open"
-credits=$(window "$LAYOUT_CREDITS_WINDOW_TITLE")
+credits=$(wait_for 30 "the credits window" visible_window "$LAYOUT_CREDITS_WINDOW_TITLE") || fail "the credits did not open"
 wait_for 30 "openbox to frame the credits" framed "$credits" || fail "openbox did not frame the credits"
 check_inside_screen "$credits" "credits window"
 xdotool windowactivate --sync "$welcome" key shift+Tab space
-wait_for 30 "the calculator" has_window "$LAYOUT_CALCULATOR_WINDOW_TITLE" || fail "the calculator did not open"
-calculator=$(window "$LAYOUT_CALCULATOR_WINDOW_TITLE")
+calculator=$(wait_for 30 "the calculator" visible_window "$LAYOUT_CALCULATOR_WINDOW_TITLE") || fail "the calculator did not open"
 wait_for 30 "openbox to frame the calculator" framed "$calculator" || fail "openbox did not frame the calculator"
 check_inside_screen "$calculator" "calculator"
