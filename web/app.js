@@ -63,9 +63,9 @@ function choose(medicine) {
 
 // A result: { medicine, dose, weight, message, problem, notice, give,
 // given }, each absent when not shown: notice is what the record holds of the
-// ingredient ({ warning, lines }), give whether «Το έδωσα τώρα» can record
-// the dose ('ready', or 'cannotKeep' where the browser keeps nothing), given
-// what recording it said.
+// ingredient ({ warning, lines, doses }), give whether «Το έδωσα τώρα» can
+// record the dose ('ready'; 'keeping' while it does; 'cannotKeep' where the
+// browser keeps nothing), given what recording it said.
 const resultFields = ['medicine', 'dose', 'weight', 'message', 'problem', 'give', 'given'];
 const noticeText = (result) => result.notice?.lines.join('\n');
 const sameResult = (one, other) => resultFields.every((field) => one[field] === other[field]) && noticeText(one) === noticeText(other);
@@ -101,7 +101,7 @@ function showResult(result, previous) {
   const give = $('give');
   setHidden(give.parentElement, !result.give && !result.given);
   setHidden(give, !result.give);
-  give.disabled = result.give === 'cannotKeep';
+  give.disabled = result.give === 'cannotKeep' || result.give === 'keeping';
   setText($('give-note'), result.given ?? (result.give === 'cannotKeep' ? $('give-note').dataset.cannotKeep : ''));
 }
 
@@ -307,7 +307,7 @@ const reasonOf = (error) => error?.reason ?? 'failed';
 // (compiling, loading the language's data): one dose whose result is dropped
 // spares the parent's first tap. It waits until the loaded page has been
 // painted and is idle, so as not to hold back that paint.
-function warmUpWhenIdle(module, record) {
+function warmUpWhenIdle(module) {
   const warmUp = () =>
     (self.requestIdleCallback ?? setTimeout)(() => {
       try {
@@ -315,12 +315,6 @@ function warmUpWhenIdle(module, record) {
       } catch {
         module.drop();
       }
-      // The record too: read once, so that the first tap finds it open, and
-      // what could not be read is said now.
-      try {
-        record.open()?.doses();
-      } catch {}
-      record.tellDamage();
     });
   const afterNextPaint = () => requestAnimationFrame(() => setTimeout(warmUp));
   if (document.readyState === 'complete') afterNextPaint();
@@ -341,21 +335,29 @@ function ask(question, yes) {
 }
 
 // The record of doses given (web/record.js) as the page uses it, with each
-// medicine's wait from `module`. It is opened when first needed: a browser's
-// first look at its storage can hold the main thread, which must first start
-// the dose module. Where the browser keeps nothing, open() gives null, and
-// the calculator works as before and says that it cannot keep the record.
-function pageRecord(module) {
+// medicine's wait from `module`. It is opened at once, beside the dose
+// module: IndexedDB opens and reads off the main thread. Where the browser
+// keeps nothing, the calculator works as before and says that it cannot
+// keep the record. `heard()` is called when another tab changed it.
+function pageRecord(module, heard) {
+  // The record, or null where the browser keeps nothing; undefined until known.
   let opened;
+  let opening = null;
   let texts = null;
   let view = null;
 
+  // Settles once the record is read, or known not to be kept; never fails.
   function open() {
-    if (opened === undefined) {
-      const store = browserStore();
-      opened = store && doseRecord(store);
-    }
-    return opened;
+    opening ??= openStore()
+      .then((store) => {
+        const record = store && doseRecord(store, heard);
+        return record?.read().then(() => record);
+      })
+      .catch(() => null)
+      .then((record) => {
+        opened = record ?? null;
+      });
+    return opening;
   }
   // Its texts, from the page.
   const words = () => (texts ??= JSON.parse($('record').dataset.texts));
@@ -366,60 +368,74 @@ function pageRecord(module) {
     const hours = module.waitHours();
     return button && hours ? hours(Number.parseInt(button.dataset.medicine, 10)) : null;
   };
+  const noticeFor = (ingredient, now, recorded) =>
+    doseNotice(opened.doses(), { ingredient, ingredientOf, waitHours: waitOf, texts: words(), now, recorded });
   // Said once, above any view, when part of the record could not be read.
   function tellDamage() {
-    if (open()?.damaged()) $('record-problem').hidden = false;
+    if (opened?.damaged()) $('record-problem').hidden = false;
   }
 
   return {
     open,
+    // True once open() has settled.
+    isOpen: () => opened !== undefined,
     words,
     tellDamage,
     // What the result shows of the record for a dose of `medicine`.
     resultPart(medicine) {
-      const record = open();
-      if (!record) return { give: 'cannotKeep' };
+      if (!opened) return { give: 'cannotKeep' };
       let notice = null;
       try {
-        notice = doseNotice(record.doses(), {
-          ingredient: medicineIngredient(medicine),
-          ingredientOf,
-          waitHours: waitOf,
-          texts: words(),
-          now: Date.now(),
-        });
+        notice = noticeFor(medicineIngredient(medicine), Date.now());
       } catch {
         return { give: 'cannotKeep' };
       }
       tellDamage();
       return { give: 'ready', ...(notice && { notice }) };
     },
-    // Keeps `dose`, given at `at`, and gives what to say of it: when the next
-    // dose of its ingredient may be given, which waits for this one and any
-    // before it. Throws where the browser would not keep it.
-    keep(dose, at) {
-      const record = open();
+    // Keeps `dose`, given at `at`, unless a dose of its ingredient that waits
+    // past `at` is stored now that was not among `known` (the ids of the
+    // notice the parent saw): another tab or window recorded it meanwhile.
+    // Gives { given, notice }: what to say of it (when the next dose of its
+    // ingredient may be given) and the notice refreshed, or { notice } for
+    // the new warning, to ask again. Throws a storageFailure where the
+    // browser would not keep it.
+    async keep(dose, at, known) {
+      const seen = new Set(known);
+      const same = (other) => ingredientOf(other) === dose.ingredient;
+      const outcome = await opened.add(dose, at, (stored) => {
+        const waiting = notBefore(stored.filter((other) => same(other) && !seen.has(other.id)), waitOf, at);
+        return waiting !== null;
+      });
+      if (outcome.stopped) return { notice: noticeFor(dose.ingredient, at) };
       const texts = words();
-      const kept = record.add(dose, at);
-      const waiting = notBefore(record.doses().filter((other) => ingredientOf(other) === dose.ingredient), waitOf, at);
-      const given = fillIn(texts.recorded, doseWords(kept, texts, at));
-      return waiting ? `${given} ${fillIn(texts.next, { until: dayPhrase(texts.until, waiting.until, at) })}` : given;
+      const kept = outcome.dose;
+      const waiting = notBefore(opened.doses().filter(same), waitOf, at);
+      const recorded = fillIn(texts.recorded, doseWords(kept, texts, at));
+      const given = waiting ? `${recorded} ${fillIn(texts.next, { until: dayPhrase(texts.until, waiting.until, at) })}` : recorded;
+      return { given, notice: noticeFor(dose.ingredient, at, kept) };
     },
-    // The view of the record, made when first shown; where the browser keeps
-    // nothing, it says so.
+    // The view of the record, listed anew each time it is shown; where the
+    // browser keeps nothing, it says so.
     show() {
-      const record = open();
-      const kept = Boolean(record);
+      // Not yet read: shown once it is, rather than said to be missing.
+      if (opened === undefined) {
+        open().then(() => document.documentElement.dataset.view === 'record' && this.show());
+        return;
+      }
+      const kept = Boolean(opened);
       $('record').querySelector('.record-cannot-keep').hidden = kept;
       for (const part of $('record').querySelectorAll('.record-week, .record-list, .record-actions')) part.hidden = !kept;
       if (!kept) return;
       // What was said the last time the view was open is not news now.
       $('record-status').textContent = '';
       $('share-text').hidden = true;
-      view ??= recordView({ record, texts: words(), ask });
-      view.render();
+      view ??= recordView({ record: opened, texts: words(), ask });
+      view.open();
       tellDamage();
     },
+    // The view drawn again where it is made, after another tab's change.
+    refreshView: () => view?.refresh(),
     // The view's own buttons, and a dose's corrected time; false and nothing
     // before the view is made.
     click: (button) => view?.click(button),
@@ -520,10 +536,13 @@ function calculatorView({ module, record }) {
     // that must wait for the module empties it first, so that nothing of an
     // earlier tap is shown while this one waits.
     const compute = module.compute();
-    if (compute) answer(compute);
+    if (compute && record.isOpen()) answer(compute);
     else {
       show({});
-      module.ready().then(answer, (error) => thisTap === latestTap && report(reasonOf(error)));
+      Promise.all([module.ready(), record.open()]).then(
+        ([call]) => answer(call),
+        (error) => thisTap === latestTap && report(reasonOf(error)),
+      );
     }
   }
 
@@ -553,36 +572,60 @@ function calculatorView({ module, record }) {
     },
 
     // «Το έδωσα τώρα»: the dose shown, its weight and this instant. Under a
-    // warning, only once the parent has said yes again.
+    // warning, only once the parent has said yes again; and again where
+    // another tab or window recorded a dose of the ingredient meanwhile.
     async give() {
       const result = shown;
       if (result.give !== 'ready') return;
+      const thisTap = latestTap;
       const texts = record.words();
       const ingredient = medicineIngredient(result.medicine);
-      if (result.notice?.warning && !(await ask(fillIn(texts.confirmGive, { ingredient }), texts.confirmGiveYes))) return;
-      // Another tap, or Ξανά, while the question was open.
-      if (shown !== result) return;
-      const at = Date.now();
-      let given;
-      try {
-        given = record.keep(
-          {
-            medicine: medicineButtons()[result.medicine].dataset.id,
-            name: medicineName(result.medicine),
-            ingredient,
-            dose: result.dose,
-            unit: $('unit').textContent,
-            weight: result.weight,
-          },
-          at,
-        );
-        show({ ...result, give: undefined, given });
-      } catch {
-        given = texts.notKept;
-        show({ ...result, given });
+      const dose = {
+        medicine: medicineButtons()[result.medicine].dataset.id,
+        name: medicineName(result.medicine),
+        ingredient,
+        dose: result.dose,
+        unit: $('unit').textContent,
+        weight: result.weight,
+      };
+      const confirmed = () => ask(fillIn(texts.confirmGive, { ingredient }), texts.confirmGiveYes);
+      let notice = result.notice;
+      if (notice?.warning && !(await confirmed())) return;
+      for (;;) {
+        // Another tap, or Ξανά, while the question was open.
+        if (thisTap !== latestTap) return;
+        // Not pressed twice while it is being kept.
+        show({ ...shown, give: 'keeping' });
+        const at = Date.now();
+        let kept;
+        try {
+          kept = await record.keep(dose, at, notice?.doses ?? []);
+        } catch (error) {
+          const said = fillIn(texts.notKept[error?.reason] ?? texts.notKept.refused, { time: clockTime(at) });
+          if (thisTap === latestTap) show({ ...shown, give: 'ready', given: said });
+          announce(said);
+          return;
+        }
+        if (kept.given) {
+          if (thisTap === latestTap) show({ ...shown, give: undefined, given: kept.given, notice: kept.notice ?? undefined });
+          announce(kept.given);
+          if (document.activeElement === document.body || document.activeElement === $('give')) $('give-note').focus();
+          return;
+        }
+        if (thisTap !== latestTap) return;
+        notice = kept.notice;
+        show({ ...shown, give: 'ready', notice });
+        announce(noticeText(shown));
+        if (!(await confirmed())) return;
       }
-      announce(given);
-      if (document.activeElement === document.body || document.activeElement === $('give')) $('give-note').focus();
+    },
+
+    // Another tab changed the record: a dose not yet given is warned of
+    // what it holds now.
+    recordChanged() {
+      if (shown.give !== 'ready' || shown.given) return;
+      const { notice, ...rest } = shown;
+      show({ ...rest, ...record.resultPart(shown.medicine) });
     },
 
     // A corrected version, which reaches the page as a new service worker.
@@ -649,10 +692,6 @@ function takeEvents({ calculator, record }) {
     event.preventDefault();
     if (event.target.matches('.entry-correct')) record.correct(event.target);
   });
-  // Another tab of the page changed the record.
-  addEventListener('storage', (event) => {
-    if (event.key === recordKey && document.documentElement.dataset.view === 'record') record.show();
-  });
   // The phone's back button returns from a view as it would from a page.
   addEventListener('popstate', () => openView(record, viewFromAddress(), { moveFocus: true }));
   addEventListener('hashchange', () => openView(record, viewFromAddress(), { moveFocus: true }));
@@ -688,14 +727,19 @@ function watchForUpdates(workers, updateArrived) {
 function start({ loadWasm, loadScript, serviceWorker = true }) {
   document.documentElement.dataset.view = viewFromAddress();
   const module = doseModule({ loadWasm, loadScript });
-  const record = pageRecord(module);
+  // Another tab or window changed the record: what is shown of it follows.
+  const record = pageRecord(module, () => {
+    calculator.recordChanged();
+    if (document.documentElement.dataset.view === 'record') record.refreshView();
+  });
   const calculator = calculatorView({ module, record });
+  record.open().then(() => whenParsed(record.tellDamage));
 
   module.ready().then(
     () => {
       // The moment a tap can be answered, for the benchmark (bench/web_startup.mjs).
       performance.mark('dose-ready');
-      warmUpWhenIdle(module, record);
+      warmUpWhenIdle(module);
     },
     // Said at once in the banner (doseModule), not only at the first tap.
     () => {},

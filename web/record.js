@@ -6,32 +6,33 @@
 // browser's storage. web/build-site.mjs joins this file before web/app.js,
 // in one script: it uses app.js's $ and announceIn.
 
+// Where earlier versions kept the record, and where it is kept still in a
+// browser without IndexedDB: one localStorage value.
 const recordKey = 'dosologia.record';
 // What could not be read, kept apart rather than thrown away.
 const setAsideKey = 'dosologia.record.setAside';
 const recordFormat = 1;
+// Where the record is kept: one IndexedDB entry a dose, by its id.
+const databaseName = 'dosologia';
+const databaseVersion = 1;
+const doseTable = 'doses';
+// Tells the page's other tabs and windows that the record changed.
+const changeChannel = 'dosologia.record';
+// An IndexedDB that does not open by then is taken as refused: the record
+// is kept in localStorage meanwhile, and moved at the next start.
+const databaseTimeLimit = 5_000;
 const hour = 3_600_000;
 const day = 24 * hour;
 const shownDays = 7;
 // Kept longer than shown, so that a clock set a few days wrong loses nothing.
 const keptDays = 31;
-
-// The browser's storage, behind the only two calls the record makes; null
-// where the browser refuses it (private browsing, some file:// pages).
-function browserStore() {
-  try {
-    const storage = self.localStorage;
-    const probe = `${recordKey}.probe`;
-    storage.setItem(probe, '1');
-    storage.removeItem(probe);
-    return {
-      read: (key) => storage.getItem(key),
-      write: (key, text) => storage.setItem(key, text),
-    };
-  } catch {
-    return null;
-  }
-}
+// The record view shows this many doses at a time, and a tap's notice names
+// this many beside its warning: however many are stored, what is laid out
+// stays the same.
+const dosesAtATime = 20;
+const namedInNotice = 3;
+// A removal can be undone for this long.
+const undoTime = 10_000;
 
 const isText = (value) => typeof value === 'string' && value.length > 0 && value.length <= 200;
 const isDose = (dose) =>
@@ -42,61 +43,243 @@ const isDose = (dose) =>
 
 const newestFirst = (doses) => [...doses].sort((one, other) => other.at - one.at);
 
-// The doses given, as `store` keeps them: { format, doses: [{ id, medicine
-// (the medicine's id), name, ingredient, dose, unit, weight, at }] }, `at` in
-// milliseconds since 1970 UTC. A value that cannot be read is set aside and
-// the rest kept; damaged() says so once.
-function doseRecord(store) {
-  let damaged = false;
+// A change the browser would not keep: `reason` is 'full' where its storage
+// for the page is full, 'refused' for anything else.
+function storageFailure(cause) {
+  const failure = new Error('the record was not kept', { cause });
+  const full = ['QuotaExceededError', 'NS_ERROR_DOM_QUOTA_REACHED'].includes(cause?.name);
+  failure.reason = full ? 'full' : 'refused';
+  return failure;
+}
 
+// The doses after `change` ({ put, remove, clear }): put replaces a dose of
+// the same id.
+function changed(doses, { put = [], remove = [], clear = false }) {
+  if (clear) return [...put];
+  const gone = new Set([...remove, ...put.map((dose) => dose.id)]);
+  return [...doses.filter((dose) => !gone.has(dose.id)), ...put];
+}
+
+// The record as one localStorage value, { format, doses }, as earlier
+// versions kept it. take() gives { doses, damaged }, or null where there is
+// none; a value that cannot be read is set aside and the rest kept.
+function storedValue(storage) {
   function setAside(values) {
     let kept = [];
     try {
-      kept = JSON.parse(store.read(setAsideKey) ?? '[]');
+      kept = JSON.parse(storage.getItem(setAsideKey) ?? '[]');
     } catch {}
-    store.write(setAsideKey, JSON.stringify([...(Array.isArray(kept) ? kept : [kept]), ...values]));
+    storage.setItem(setAsideKey, JSON.stringify([...(Array.isArray(kept) ? kept : [kept]), ...values]));
   }
+  const write = (doses) => storage.setItem(recordKey, JSON.stringify({ format: recordFormat, doses }));
 
-  const write = (doses) => store.write(recordKey, JSON.stringify({ format: recordFormat, doses }));
-
-  function read() {
-    const text = store.read(recordKey);
-    if (text === null) return [];
+  function take() {
+    const text = storage.getItem(recordKey);
+    if (text === null) return null;
     let stored;
     try {
       stored = JSON.parse(text);
     } catch {}
     const whole = stored?.format === recordFormat && Array.isArray(stored.doses);
     const doses = whole ? stored.doses.filter(isDose) : [];
-    if (whole && doses.length === stored.doses.length) return doses;
-    damaged = true;
+    if (whole && doses.length === stored.doses.length) return { doses, damaged: false };
     // Where it cannot be set aside, it stays where it is: read again, it is
     // left out again, and nothing is lost.
     try {
       setAside(whole ? stored.doses.filter((dose) => !isDose(dose)).map((dose) => JSON.stringify(dose)) : [text]);
       write(doses);
     } catch {}
-    return doses;
+    return { doses, damaged: true };
   }
 
-  // Each change reads the record anew: another tab may have changed it.
-  function change(update) {
-    write(update(read()));
+  return { take, write, forget: () => storage.removeItem(recordKey) };
+}
+
+// The browser's storage, behind the only two calls the record makes:
+// read() gives { doses, damaged }; write(update) runs update(doses) on the
+// doses as stored at that moment, and keeps the change it gives ({ put,
+// remove, clear, answer }) with nothing written in between; it resolves to
+// { answer, doses } once the change is on disk, and rejects with a
+// storageFailure. Reading never depends on writing: storage that is full
+// still shows what it holds.
+
+// IndexedDB, whose transactions are atomic across tabs and, asked to be
+// strict, on disk when they complete. What an earlier version left in
+// localStorage (`value`, or null) is read with it, and moved into it by the
+// next write.
+function databaseStore(database, value) {
+  const earlier = () => {
+    try {
+      return value?.take() ?? null;
+    } catch {
+      return null;
+    }
+  };
+  const withEarlier = (stored, left) => {
+    const ids = new Set(stored.map((dose) => dose.id));
+    return left ? left.doses.filter((dose) => !ids.has(dose.id)) : [];
+  };
+
+  const read = () =>
+    new Promise((resolve, reject) => {
+      const request = database.transaction(doseTable, 'readonly').objectStore(doseTable).getAll();
+      request.onsuccess = () => {
+        const stored = request.result.filter(isDose);
+        const left = earlier();
+        resolve({
+          doses: [...stored, ...withEarlier(stored, left)],
+          damaged: stored.length < request.result.length || Boolean(left?.damaged),
+        });
+      };
+      request.onerror = () => reject(request.error);
+    });
+
+  const write = (update) =>
+    new Promise((resolve, reject) => {
+      const transaction = database.transaction(doseTable, 'readwrite', { durability: 'strict' });
+      const table = transaction.objectStore(doseTable);
+      const left = earlier();
+      let outcome;
+      const request = table.getAll();
+      request.onsuccess = () => {
+        try {
+          const stored = request.result.filter(isDose);
+          const moved = withEarlier(stored, left);
+          for (const dose of moved) table.put(dose);
+          const doses = [...stored, ...moved];
+          const change = update(doses);
+          if (change.clear) table.clear();
+          for (const id of change.remove ?? []) table.delete(id);
+          for (const dose of change.put ?? []) table.put(dose);
+          outcome = { answer: change.answer, doses: changed(doses, change) };
+        } catch (error) {
+          transaction.abort();
+          reject(error);
+        }
+      };
+      transaction.oncomplete = () => {
+        // Moved: the earlier version's value is no longer needed.
+        if (left) {
+          try {
+            value.forget();
+          } catch {}
+        }
+        resolve(outcome);
+      };
+      transaction.onabort = () => reject(storageFailure(transaction.error));
+    }).catch((error) => Promise.reject(error?.reason ? error : storageFailure(error)));
+
+  return { read, write };
+}
+
+// localStorage alone, where IndexedDB is refused: one value, written whole.
+function valueStore(value) {
+  return {
+    read: async () => value.take() ?? { doses: [], damaged: false },
+    async write(update) {
+      const doses = value.take()?.doses ?? [];
+      const change = update(doses);
+      const after = changed(doses, change);
+      try {
+        value.write(after);
+      } catch (error) {
+        throw storageFailure(error);
+      }
+      return { answer: change.answer, doses: after };
+    },
+  };
+}
+
+function openDatabase() {
+  return new Promise((resolve, reject) => {
+    const request = indexedDB.open(databaseName, databaseVersion);
+    request.onupgradeneeded = () => request.result.createObjectStore(doseTable, { keyPath: 'id' });
+    request.onsuccess = () => {
+      const database = request.result;
+      // A later version that changes the database is not held up by this page.
+      database.onversionchange = () => database.close();
+      resolve(database);
+    };
+    request.onerror = () => reject(request.error);
+    setTimeout(() => reject(new Error('IndexedDB did not open')), databaseTimeLimit);
+  });
+}
+
+// The record's storage, or null where the browser keeps nothing (some
+// private modes and file:// pages).
+async function openStore() {
+  let value = null;
+  try {
+    const storage = self.localStorage;
+    storage.getItem(recordKey);
+    value = storedValue(storage);
+  } catch {}
+  try {
+    return databaseStore(await openDatabase(), value);
+  } catch {
+    return value && valueStore(value);
+  }
+}
+
+// The doses given, as `store` keeps them: [{ id, medicine (the medicine's
+// id), name, ingredient, dose, unit, weight, at }], `at` in milliseconds
+// since 1970 UTC, held in memory between changes. `heard()` is called when
+// another tab or window changed them.
+function doseRecord(store, heard) {
+  let doses = [];
+  let damaged = false;
+  let reading = null;
+  const keep = (kept) => {
+    doses = newestFirst(kept);
+  };
+  function read() {
+    reading = store.read().then((stored) => {
+      keep(stored.doses);
+      damaged ||= stored.damaged;
+    });
+    return reading;
+  }
+  // Read again, and said, where another tab changed it; also when the page
+  // is shown again, since a hidden one may not have heard.
+  const readAgain = () => read().then(heard, () => {});
+  const channel = typeof BroadcastChannel === 'function' ? new BroadcastChannel(changeChannel) : null;
+  channel?.addEventListener('message', readAgain);
+  addEventListener('storage', (event) => event.key === recordKey && readAgain());
+  addEventListener('pageshow', (event) => event.persisted && readAgain());
+  document.addEventListener('visibilitychange', () => document.visibilityState === 'visible' && readAgain());
+
+  async function change(update) {
+    await reading?.catch(() => {});
+    const { answer, doses: after } = await store.write(update);
+    keep(after);
+    channel?.postMessage('changed');
+    return answer;
   }
 
   return {
+    // Settles once read; rejects where the browser would not read it.
+    read: () => reading ?? read(),
     // Newest first.
-    doses: () => newestFirst(read()),
-    // Records `given` at the instant `at`; throws where the browser will
-    // not store it. What is older than kept is let go.
-    add(given, at) {
-      const dose = { id: `${at.toString(36)}-${Math.random().toString(36).slice(2, 10)}`, ...given, at };
-      change((doses) => [...doses.filter((kept) => at - kept.at < keptDays * day), dose]);
-      return dose;
-    },
-    correct: (id, at) => change((doses) => doses.map((dose) => (dose.id === id ? { ...dose, at } : dose))),
-    remove: (id) => change((doses) => doses.filter((dose) => dose.id !== id)),
-    clear: () => write([]),
+    doses: () => doses,
+    // Records `given` at the instant `at`, unless `stop(doses)`, run on the
+    // doses as stored at that moment, says otherwise: { dose } or { stopped }.
+    // What is older than kept is let go.
+    add: (given, at, stop) =>
+      change((stored) => {
+        if (stop(stored)) return { answer: { stopped: true } };
+        const dose = { id: `${at.toString(36)}-${Math.random().toString(36).slice(2, 10)}`, ...given, at };
+        const old = stored.filter((kept) => at - kept.at >= keptDays * day).map((kept) => kept.id);
+        return { put: [dose], remove: old, answer: { dose } };
+      }),
+    correct: (id, at) =>
+      change((stored) => {
+        const dose = stored.find((kept) => kept.id === id);
+        return dose ? { put: [{ ...dose, at }] } : {};
+      }),
+    remove: (id) => change(() => ({ remove: [id] })),
+    // A removed dose put back as it was.
+    restore: (dose) => change(() => ({ put: [dose] })),
+    clear: () => change(() => ({ clear: true })),
     // True once after a value was set aside.
     damaged() {
       const told = damaged;
@@ -134,7 +317,8 @@ function dayPhrase(phrases, instant, now) {
 
 // The earliest instant the ingredient of `doses` may be given again, with the
 // dose that sets it; null where none waits past `now`. `waitHours(medicine)`
-// is the dose rule's wait, or null.
+// is the dose rule's wait, or null. A dose recorded in the future (a clock
+// set back) blocks nothing.
 function notBefore(doses, waitHours, now) {
   let latest = null;
   for (const dose of doses) {
@@ -146,13 +330,8 @@ function notBefore(doses, waitHours, now) {
   return latest;
 }
 
-// Given in the 24 hours before `now`; a dose recorded in the future (a clock
-// set back) is not.
+// Given in the 24 hours before `now`; a dose recorded in the future is not.
 const inLastDay = (dose, now) => dose.at <= now && now - dose.at < day;
-
-// The doses of one ingredient given in the last 24 hours, newest first.
-const lastDay = (doses, ingredientOf, ingredient, now) =>
-  doses.filter((dose) => ingredientOf(dose) === ingredient && inLastDay(dose, now));
 
 const doseWords = (dose, texts, now) => ({
   medicine: dose.name,
@@ -163,32 +342,75 @@ const doseWords = (dose, texts, now) => ({
 });
 
 // What a tap on a medicine of `ingredient` is told of the doses before it:
-// a warning for the dose whose wait has not passed, every other dose of that
-// ingredient in the last 24 hours, and how many there were. null where there
-// were none. `ingredientOf(dose)` is a recorded dose's ingredient today.
-function doseNotice(doses, { ingredient, ingredientOf, waitHours, texts, now }) {
-  const recent = lastDay(doses, ingredientOf, ingredient, now);
-  if (recent.length === 0) return null;
-  const waiting = notBefore(recent, waitHours, now);
+// a warning for the dose whose wait has not passed, the other doses of that
+// ingredient in the last 24 hours, how many there were, and any dose
+// recorded in the future, to check; the newest few are named, the rest
+// counted. null where there is none. `ingredientOf(dose)` is a recorded
+// dose's ingredient today. Where `recorded` is the dose just given, its own
+// sentence says when the next may be given: it is left out, and nothing is
+// warned of. `doses` lists the ids the notice was made from.
+function doseNotice(doses, { ingredient, ingredientOf, waitHours, texts, now, recorded = null }) {
+  const same = doses.filter((dose) => ingredientOf(dose) === ingredient);
+  const recent = same.filter((dose) => inLastDay(dose, now));
+  const future = same.filter((dose) => dose.at > now);
+  if (recent.length === 0 && future.length === 0) return null;
+  const waiting = recorded ? null : notBefore(same, waitHours, now);
   const lines = [];
   if (waiting) {
     lines.push(fillIn(texts.warning, { ...doseWords(waiting.dose, texts, now), until: dayPhrase(texts.until, waiting.until, now) }));
   }
-  for (const dose of recent) if (dose !== waiting?.dose) lines.push(fillIn(texts.given, doseWords(dose, texts, now)));
-  lines.push(fillIn(texts.count, { ingredient, count: String(recent.length) }));
-  return { warning: Boolean(waiting), lines };
+  const named = (list, template) => {
+    for (const dose of list.slice(0, namedInNotice)) lines.push(fillIn(template, doseWords(dose, texts, now)));
+    if (list.length > namedInNotice) lines.push(fillIn(texts.others, { count: String(list.length - namedInNotice) }));
+  };
+  named(
+    recent.filter((dose) => dose !== waiting?.dose && dose.id !== recorded?.id),
+    texts.given,
+  );
+  if (recent.length > 0) lines.push(fillIn(texts.count, { ingredient, count: String(recent.length) }));
+  // Oldest first: the one nearest now is the likeliest mistake of the clock.
+  named([...future].reverse(), texts.futureDose);
+  return { warning: Boolean(waiting), lines, doses: same.map((dose) => dose.id) };
 }
 
-// The instant at `time` ("HH:MM") most recently before both the recorded
-// instant and now: a dose is corrected only to an earlier time.
-function earlierInstant(time, at, now) {
-  const [, hours, minutes] = /^(\d{2}):(\d{2})/.exec(time) ?? [];
-  if (hours === undefined || Number(hours) > 23 || Number(minutes) > 59) return null;
-  const latest = Math.min(at, now);
-  const base = new Date(latest);
-  const on = (daysBack) =>
-    new Date(base.getFullYear(), base.getMonth(), base.getDate() - daysBack, Number(hours), Number(minutes)).getTime();
-  return on(0) <= latest ? on(0) : on(1);
+// The instants at which the phone's clock shows `hours`:`minutes` on the
+// local day of `date`, earliest first: none for an hour that the clocks
+// skipped, two for one that happened twice.
+function wallClockInstants(date, hours, minutes) {
+  const wall = Date.UTC(date.getFullYear(), date.getMonth(), date.getDate(), hours, minutes);
+  // The offsets in force within a day of it: at most two, either side of a change.
+  const offsets = new Set([-day, 0, day].map((shift) => new Date(wall + shift).getTimezoneOffset()));
+  return [...offsets]
+    .map((offset) => wall + offset * 60_000)
+    .filter((instant) => {
+      const shown = new Date(instant);
+      return shown.getDate() === date.getDate() && shown.getHours() === hours && shown.getMinutes() === minutes;
+    })
+    .sort((one, other) => one - other);
+}
+
+// The instant a dose recorded at `recorded` is corrected to by `time`
+// ("HH:MM"), as { at }: today's, unless that is later than `now`, and then
+// the day before's. An hour that happened twice (the night the clocks go
+// back) is the one nearer the recorded time. { skipped: true } for an hour
+// that did not exist that night (the clocks went forward); null for no time.
+function correctedInstant(time, recorded, now) {
+  const [, hours, minutes] = (/^(\d{2}):(\d{2})/.exec(time) ?? []).map(Number);
+  if (hours === undefined || hours > 23 || minutes > 59) return null;
+  const today = new Date(now);
+  const later = hours * 60 + minutes > today.getHours() * 60 + today.getMinutes();
+  for (const daysBack of [0, 1]) {
+    const date = new Date(today.getFullYear(), today.getMonth(), today.getDate() - daysBack, 12);
+    const instants = wallClockInstants(date, hours, minutes);
+    // Skipped today: later than now by the clock, it means yesterday's.
+    if (instants.length === 0 && !(daysBack === 0 && later)) return { skipped: true };
+    const past = instants.filter((instant) => instant <= now);
+    if (past.length > 0) {
+      const nearer = (one, other) => (Math.abs(other - recorded) < Math.abs(one - recorded) ? other : one);
+      return { at: past.reduce(nearer) };
+    }
+  }
+  return { skipped: true };
 }
 
 // The last 24 hours as plain text, for the other carer's messenger.
@@ -200,8 +422,10 @@ function sharedText(doses, texts, now) {
   return [`${texts.shareTitle}:`, ...recent.map(line)].join('\n');
 }
 
-// The view «Δόσεις που δόθηκαν»: the last 7 days, newest first, each dose
-// with its time to correct and a button to remove it. `ask(question, yes)`
+// The view «Δόσεις που δόθηκαν»: the last 7 days, newest first, a few at a
+// time, each dose with its time to correct and a button to remove it; a
+// removed dose stays in its place for a while with «Αναίρεση», so that the
+// next dose's button does not move under a second tap. `ask(question, yes)`
 // resolves to the parent's answer.
 function recordView({ record, texts, ask, now = () => Date.now() }) {
   // Said in the view's live region as web/app.js says a dose in its own.
@@ -209,6 +433,17 @@ function recordView({ record, texts, ask, now = () => Date.now() }) {
   const element = (tag, properties = {}, ...children) => {
     const made = Object.assign(document.createElement(tag), properties);
     made.append(...children);
+    return made;
+  };
+  // How many of the week's doses are listed.
+  let listed = dosesAtATime;
+  // Removed doses that can still be put back, by id: { dose, height, timer }.
+  const removed = new Map();
+
+  const button = (action, label, described) => {
+    const made = element('button', { type: 'button' }, label);
+    made.dataset.record = action;
+    made.setAttribute('aria-describedby', described);
     return made;
   };
 
@@ -225,51 +460,145 @@ function recordView({ record, texts, ask, now = () => Date.now() }) {
       element('p', { className: 'entry-what' }, element('strong', {}, words.medicine), ` (${words.ingredient}) ${words.dose} ${fillIn(texts.forWeight, words)}`),
     );
     if (dose.at > at) summary.append(element('p', { className: 'entry-future' }, texts.future));
-    const button = (action, label) => {
-      const made = element('button', { type: 'button' }, label);
-      made.dataset.record = action;
-      made.setAttribute('aria-describedby', described);
-      return made;
-    };
-    const correctButton = button('correct', texts.correct);
+    const correctButton = button('correct', texts.correct, described);
     correctButton.setAttribute('aria-expanded', 'false');
+    return element('li', { className: 'record-entry' }, summary, element('div', { className: 'entry-actions' }, correctButton, button('remove', texts.remove, described)));
+  }
+
+  // The time's correction, made when first asked for.
+  function correctionForm(item, dose) {
+    const described = `dose-${dose.id}`;
+    const problem = element('p', { className: 'entry-problem', id: `${described}-problem`, hidden: true });
     const timeInput = element('input', { type: 'time', required: true, value: clockTime(dose.at) });
     const form = element(
       'form',
       { className: 'entry-correct', hidden: true },
       element('label', {}, texts.correctLabel, ' ', timeInput),
       element('p', { className: 'entry-hint' }, texts.correctHint),
+      problem,
       element('button', { type: 'submit' }, texts.save),
-      button('cancel', texts.cancel),
+      button('cancel', texts.cancel, described),
     );
-    const item = element('li', { className: 'record-entry' }, summary, element('div', { className: 'entry-actions' }, correctButton, button('remove', texts.remove)), form);
-    item.dataset.id = dose.id;
+    item.append(form);
+    return form;
+  }
+
+  function removedEntry({ dose, height }, at) {
+    const described = `dose-${dose.id}`;
+    const item = element(
+      'li',
+      { className: 'record-entry entry-removed' },
+      // First, at the top: where the removed dose's own buttons were, a
+      // second tap finds nothing.
+      button('undo', texts.undo, described),
+      element('p', { id: described }, fillIn(texts.removed, { medicine: dose.name, at: dayPhrase(texts.at, dose.at, at) })),
+    );
+    item.style.minHeight = `${height}px`;
     return item;
+  }
+
+  const inWeek = (at) => (dose) => at - dose.at < shownDays * day;
+
+  // The doses shown, newest first, with the removed ones still in their
+  // place. A few removed at most: merged into the sorted record in one pass.
+  function rows(at) {
+    const doses = record.doses().filter(inWeek(at));
+    const gone = newestFirst([...removed.values()].map((removal) => removal.dose).filter(inWeek(at)));
+    const ids = new Set(gone.map((dose) => dose.id));
+    const all = [];
+    let next = 0;
+    for (const dose of doses) {
+      if (ids.has(dose.id)) continue;
+      while (next < gone.length && gone[next].at > dose.at) all.push(gone[next++]);
+      all.push(dose);
+    }
+    all.push(...gone.slice(next));
+    return { all, kept: doses.length - doses.filter((dose) => ids.has(dose.id)).length };
   }
 
   function render(focusId, focusAction) {
     const at = now();
-    const doses = record.doses().filter((dose) => at - dose.at < shownDays * day);
-    $('record-list').replaceChildren(...doses.map((dose) => entry(dose, at)));
-    $('record-empty').hidden = doses.length > 0;
-    $('remove-all').hidden = doses.length === 0;
+    const { all, kept } = rows(at);
+    const items = all.slice(0, listed).map((dose) => {
+      const item = removed.has(dose.id) ? removedEntry(removed.get(dose.id), at) : entry(dose, at);
+      item.dataset.id = dose.id;
+      return item;
+    });
+    $('record-list').replaceChildren(...items);
+    $('record-empty').hidden = all.length > 0;
+    $('remove-all').hidden = kept === 0;
+    const more = $('record-more');
+    more.hidden = all.length <= listed;
+    more.textContent = fillIn(texts.more, { count: String(all.length - listed) });
     if (focusId !== undefined) {
-      const item = [...$('record-list').children].find((candidate) => candidate.dataset.id === focusId);
+      const item = items.find((candidate) => candidate.dataset.id === focusId);
       (item?.querySelector(`[data-record="${focusAction}"]`) ?? $('record-title')).focus();
     }
   }
 
   const doseOf = (item) => record.doses().find((dose) => dose.id === item.dataset.id);
   const saying = (key, dose) => fillIn(texts[key], { medicine: dose.name, at: dayPhrase(texts.at, dose.at, now()) });
+  // What a change the browser would not keep is told.
+  const notKept = (error) => texts.changeNotKept[error?.reason] ?? texts.changeNotKept.refused;
 
-  // Every change is said in the view's live region, and one the browser
-  // would not keep, too.
-  function changing(action) {
+  // Too late to undo: the place closes, and a focus in it goes to the next dose.
+  function settle(id) {
+    const removal = removed.get(id);
+    if (!removal) return;
+    clearTimeout(removal.timer);
+    removed.delete(id);
+    const item = [...$('record-list').children].find((candidate) => candidate.dataset.id === id);
+    const focused = item?.contains(document.activeElement);
+    const next = item && (item.nextElementSibling ?? item.previousElementSibling);
+    render(focused ? (next?.dataset.id ?? '') : undefined, 'remove');
+  }
+
+  async function remove(item) {
+    const dose = doseOf(item);
+    if (!dose) return render();
+    const removal = { dose, height: item.getBoundingClientRect().height, timer: setTimeout(() => settle(dose.id), undoTime) };
+    removed.set(dose.id, removal);
+    render(dose.id, 'undo');
+    status(saying('removed', dose));
     try {
-      action();
-    } catch {
-      status(texts.notKept);
+      await record.remove(dose.id);
+    } catch (error) {
+      clearTimeout(removal.timer);
+      removed.delete(dose.id);
+      render(dose.id, 'remove');
+      status(notKept(error));
     }
+  }
+
+  async function undo(item) {
+    const removal = removed.get(item.dataset.id);
+    if (!removal) return render();
+    clearTimeout(removal.timer);
+    try {
+      await record.restore(removal.dose);
+    } catch (error) {
+      removal.timer = setTimeout(() => settle(removal.dose.id), undoTime);
+      status(notKept(error));
+      return;
+    }
+    removed.delete(removal.dose.id);
+    render(removal.dose.id, 'remove');
+    status(saying('restored', removal.dose));
+  }
+
+  async function removeAll() {
+    if (!(await ask(texts.confirmRemoveAll, texts.confirmRemoveAllYes))) return;
+    try {
+      await record.clear();
+    } catch (error) {
+      status(notKept(error));
+      return;
+    }
+    for (const id of [...removed.keys()]) clearTimeout(removed.get(id).timer);
+    removed.clear();
+    render();
+    status(texts.removedAll);
+    $('record-title').focus();
   }
 
   async function share() {
@@ -297,51 +626,80 @@ function recordView({ record, texts, ask, now = () => Date.now() }) {
     }
   }
 
+  // The next few doses; the focus goes to the first of them.
+  function showMore() {
+    const first = listed;
+    listed += dosesAtATime;
+    render();
+    $('record-list').children[first]?.querySelector('button')?.focus();
+  }
+
+  function toggleCorrection(item, opening) {
+    const dose = doseOf(item);
+    if (!dose) return render();
+    const form = item.querySelector('form') ?? correctionForm(item, dose);
+    form.hidden = !opening;
+    item.querySelector('[data-record="correct"]').setAttribute('aria-expanded', String(opening));
+    (opening ? form.querySelector('input') : item.querySelector('[data-record="correct"]')).focus();
+  }
+
   return {
-    render,
+    // Shown anew: what was open or listed before is not kept.
+    open() {
+      listed = dosesAtATime;
+      render();
+    },
+    // Drawn again as the record now is, the focus where it was.
+    refresh() {
+      const item = document.activeElement?.closest?.('#record-list .record-entry');
+      const action = document.activeElement?.dataset?.record;
+      if (item && item.querySelector('form:not([hidden])')) return;
+      render(item && action ? item.dataset.id : undefined, action);
+    },
     // A button of the view; false for any other.
-    click(button) {
-      const item = button.closest('.record-entry');
-      const action = button.dataset.record ?? button.id;
+    click(pressed) {
+      const item = pressed.closest('.record-entry');
+      const action = pressed.dataset.record ?? pressed.id;
       if (action === 'share') share();
-      else if (action === 'remove-all') {
-        ask(texts.confirmRemoveAll, texts.confirmRemoveAllYes).then((yes) => {
-          if (!yes) return;
-          changing(() => record.clear());
-          render();
-          status(texts.removedAll);
-          $('record-title').focus();
-        });
-      } else if (item && action === 'remove') {
-        const dose = doseOf(item);
-        if (!dose) {
-          render();
-          return true;
-        }
-        changing(() => record.remove(dose.id));
-        // The focus goes to the next dose's button, or the heading once none is left.
-        const next = item.nextElementSibling ?? item.previousElementSibling;
-        render(next?.dataset.id ?? '', 'remove');
-        status(saying('removed', dose));
-      } else if (item && (action === 'correct' || action === 'cancel')) {
-        const opening = action === 'correct';
-        const form = item.querySelector('form');
-        form.hidden = !opening;
-        item.querySelector('[data-record="correct"]').setAttribute('aria-expanded', String(opening));
-        (opening ? form.querySelector('input') : item.querySelector('[data-record="correct"]')).focus();
-      } else return false;
+      else if (action === 'remove-all') removeAll();
+      else if (action === 'record-more') showMore();
+      else if (item && action === 'remove') remove(item);
+      else if (item && action === 'undo') undo(item);
+      else if (item && (action === 'correct' || action === 'cancel')) toggleCorrection(item, action === 'correct');
+      else return false;
       return true;
     },
-    // The correction form's submit: the dose at the earlier time typed.
-    correct(form) {
+    // The correction form's submit: the dose at the time typed, on the day
+    // it means.
+    async correct(form) {
       const item = form.closest('.record-entry');
       const dose = item && doseOf(item);
       if (!dose) return render();
-      const at = earlierInstant(form.querySelector('input').value, dose.at, now());
-      if (at === null) return form.querySelector('input').focus();
-      changing(() => record.correct(dose.id, at));
+      const input = form.querySelector('input');
+      const problem = form.querySelector('.entry-problem');
+      const corrected = correctedInstant(input.value, dose.at, now());
+      const refuse = (sentence) => {
+        problem.textContent = sentence;
+        problem.hidden = !sentence;
+        input.setAttribute('aria-invalid', String(Boolean(sentence)));
+        if (sentence) input.setAttribute('aria-describedby', problem.id);
+        else input.removeAttribute('aria-describedby');
+      };
+      if (corrected === null) return input.focus();
+      if (corrected.skipped) {
+        refuse(fillIn(texts.skippedTime, { time: input.value.slice(0, 5) }));
+        status(problem.textContent);
+        return input.focus();
+      }
+      refuse('');
+      try {
+        await record.correct(dose.id, corrected.at);
+      } catch (error) {
+        status(notKept(error));
+        return;
+      }
       render(dose.id, 'correct');
-      status(saying('corrected', { ...dose, at }));
+      status(saying('corrected', { ...dose, at: corrected.at }));
     },
   };
 }

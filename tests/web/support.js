@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the browser tests, the screenshots and the benchmark share.
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { createServer } from 'node:http';
 import { copyFileSync, cpSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { basename, dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+
+import { chromium } from '@playwright/test';
 
 import { siteHandler } from '../../web/serve.mjs';
 
@@ -23,6 +25,40 @@ export const chromiumLaunchOptions = {
     '--no-first-run',
   ],
 };
+
+// Debian's Chromium started as a parent's phone runs it, with a profile that
+// outlives it, in Greek and in Athens' time: kill() ends it and everything
+// it started at once, as a phone ends a browser in the background, with no
+// chance to write anything more.
+export async function startChromium(profile) {
+  const child = spawn(
+    chromiumLaunchOptions.executablePath,
+    [...chromiumLaunchOptions.args, '--headless=new', `--user-data-dir=${profile}`, '--remote-debugging-port=0', '--lang=el', 'about:blank'],
+    { detached: true, stdio: ['ignore', 'ignore', 'pipe'], env: { ...process.env, TZ: 'Europe/Athens' } },
+  );
+  const exited = new Promise((resolve) => child.once('exit', resolve));
+  const endpoint = await new Promise((resolve, reject) => {
+    let said = '';
+    child.stderr.setEncoding('utf8');
+    child.stderr.on('data', (chunk) => {
+      said += chunk;
+      const found = /DevTools listening on (ws:\/\/\S+)/.exec(said);
+      if (found) resolve(found[1]);
+    });
+    child.once('error', reject);
+    exited.then((code) => reject(new Error(`chromium ended (${code}) before it listened: ${said}`)));
+  });
+  const browser = await chromium.connectOverCDP(endpoint);
+  return {
+    page: () => browser.contexts()[0].newPage(),
+    async kill() {
+      try {
+        process.kill(-child.pid, 'SIGKILL');
+      } catch {}
+      await exited;
+    },
+  };
+}
 
 // The page's texts as the build made them (texts/texts.json.in with the makers).
 export const texts = JSON.parse(readFileSync(join(root, 'build', 'wasm', 'generated', 'texts', 'texts.json'), 'utf8'));

@@ -39,6 +39,18 @@ const views = {
     await press(page.locator('[data-record="correct"]'), testInfo);
     await expect(page.locator('.entry-correct input')).toBeFocused();
   },
+  // A dose removed, with «Αναίρεση» in its place, below another.
+  'record, a dose removed': async (page, testInfo) => {
+    await views.calculator(page, testInfo);
+    for (const medicine of ['4', '0']) {
+      await press(page.locator(`[data-medicine="${medicine}"]`), testInfo);
+      await press(page.locator('#give'), testInfo);
+      await expect(page.locator('#give-note')).toContainText('Καταγράφηκε');
+    }
+    await press(page.locator('.to-record'), testInfo);
+    await press(page.locator('[data-record="remove"]').first(), testInfo);
+    await expect(page.locator('[data-record="undo"]')).toBeFocused();
+  },
   credits: async (page, testInfo) => {
     await page.goto('./');
     await press(page.locator('.to-credits'), testInfo);
@@ -55,6 +67,7 @@ function layoutFaults() {
   if (document.documentElement.scrollWidth > width) faults.push(`page ${document.documentElement.scrollWidth} px wide`);
   const view = [...document.querySelectorAll('.view')].find((section) => section.checkVisibility());
   for (const element of view.querySelectorAll('*')) {
+    if (!element.checkVisibility()) continue;
     // The inside of a picture is its drawing, text drawn in it included.
     if (element.closest('.visually-hidden') || element.ownerSVGElement) continue;
     const box = element.getBoundingClientRect();
@@ -164,18 +177,27 @@ test('nothing typed is stored: no cookie, no storage, only the site in the cache
       cookie: document.cookie,
       local: localStorage.length,
       session: sessionStorage.length,
-      databases: (await indexedDB.databases()).length,
+      databases: (await indexedDB.databases()).map((database) => database.name),
       cached,
-      record: localStorage.getItem('dosologia.record'),
+      // The record's database, which the page opens at its start.
+      record: await new Promise((resolve, reject) => {
+        const request = indexedDB.open('dosologia');
+        request.onerror = () => reject(request.error);
+        request.onsuccess = () => {
+          const all = request.result.transaction('doses').objectStore('doses').getAll();
+          all.onsuccess = () => resolve(all.result);
+          all.onerror = () => reject(all.error);
+        };
+      }),
     };
   });
   const stored = await storage();
-  expect(stored).toMatchObject({ cookie: '', local: 0, session: 0, databases: 0 });
+  expect(stored).toMatchObject({ cookie: '', local: 0, session: 0, databases: ['dosologia'], record: [] });
   await press(page.locator('#give'), testInfo);
   await expect(page.locator('#give-note')).toContainText('Καταγράφηκε');
   const given = await storage();
-  expect(given).toMatchObject({ cookie: '', local: 1, session: 0, databases: 0 });
-  expect(JSON.parse(given.record).doses).toEqual([
+  expect(given).toMatchObject({ cookie: '', local: 0, session: 0, databases: ['dosologia'] });
+  expect(given.record).toEqual([
     { id: expect.any(String), medicine: 'Ponstan', name: 'Ponstan', ingredient: 'μεφαιναμικό οξύ', dose: '6,25', unit: 'ml', weight: '12,5', at: expect.any(Number) },
   ]);
   for (const path of stored.cached) {

@@ -29,8 +29,9 @@ const phone = { width: 390, height: 844 };
 // than the phone's own would show.
 const timeZone = 'Europe/Athens';
 
-// What the page shows, read in the page in one go.
-function pageState() {
+// What the page shows, read in the page in one go, with the doses its
+// IndexedDB holds (null where it cannot be read).
+async function pageState() {
   const element = (selector) => document.querySelector(selector);
   const text = (selector) => element(selector)?.textContent ?? null;
   const shown = (selector) => element(selector)?.checkVisibility() ?? false;
@@ -67,13 +68,20 @@ function pageState() {
     })),
     recordEmpty: shown('#record-empty'),
     recordStatus: text('#record-status'),
-    stored: (() => {
-      try {
-        return JSON.parse(localStorage.getItem('dosologia.record'))?.doses ?? [];
-      } catch {
-        return null;
-      }
-    })(),
+    stored: await new Promise((resolve) => {
+      // The page's database, never made here: none is no dose.
+      const request = indexedDB.open('dosologia');
+      request.onupgradeneeded = () => request.transaction.abort();
+      request.onerror = () => resolve(request.error?.name === 'AbortError' ? [] : null);
+      request.onsuccess = () => {
+        const all = request.result.transaction('doses').objectStore('doses').getAll();
+        all.onsuccess = () => {
+          request.result.close();
+          resolve(all.result.sort((one, other) => one.at - other.at));
+        };
+        all.onerror = () => resolve(null);
+      };
+    }),
     // "reload" where the page reloaded itself.
     loaded: performance.getEntriesByType('navigation')[0]?.type,
   };
@@ -194,8 +202,34 @@ function browse(driver) {
       await collect();
       return errors.splice(0);
     },
+    // Another tab of the same browser and profile.
+    openTab: async () => browse(await driver.openTab()),
   };
 }
+
+// The record is the browser's, kept between flows: emptied, the page's
+// database closing its connection to let it go.
+async function emptyRecord(page, url) {
+  await page.open(url);
+  await page.evaluate(
+    () =>
+      new Promise((resolve, reject) => {
+        localStorage.clear();
+        const request = indexedDB.deleteDatabase('dosologia');
+        request.onsuccess = resolve;
+        request.onerror = () => reject(request.error);
+      }),
+  );
+}
+
+// The weight put in the box as a paste puts it, where a tab without the
+// keyboard's focus cannot be typed into.
+const pasteWeight = (page, weight) =>
+  page.evaluate((typed) => {
+    const box = document.querySelector('#weight');
+    box.value = typed;
+    box.dispatchEvent(new Event('input', { bubbles: true }));
+  }, weight);
 
 async function openCalculator(page, url) {
   await page.open(url);
@@ -431,9 +465,7 @@ for (const engine of [webkit, firefox]) {
           const [[weight, depon, panadol]] = nativeDoseTable(['10'], separator);
           const [{ id, ingredient }] = texts.medicines;
           const waitHours = Number.parseInt(waitAfter[0], 10);
-          // The record is the browser's, kept between flows: emptied, then the page loaded anew.
-          await page.open(site.url);
-          await page.evaluate(() => localStorage.clear());
+          await emptyRecord(page, site.url);
           await openCalculator(page, site.url);
           await doseFor(page, '10', 0, { dose: depon, notice: '', give: true, given: '' });
 
@@ -534,6 +566,65 @@ for (const engine of [webkit, firefox]) {
           // The pressed button went with its entry: the focus goes to the
           // view's heading rather than back to the top of the page.
           await until(page, "the focus on the record's heading", { focused: 'record-title' });
+        });
+      }
+
+      if (language === languages[0][0]) {
+        flow('two tabs: a paracetamol in each, and the second is asked before it is recorded; both are kept', async () => {
+          const words = texts.page.record;
+          await emptyRecord(page, site.url);
+          await openCalculator(page, site.url);
+          const other = await page.openTab();
+          try {
+            await other.open(`${site.url}#calculator`);
+            await until(other, 'the calculator in the second tab', { view: 'calculator' });
+            await pasteWeight(other, '10');
+            await other.click('[data-medicine="1"]');
+            await until(other, "Panadol's dose, with nothing recorded", { dose: (dose) => dose !== '', notice: '', give: true });
+            await doseFor(page, '10', 0, { notice: '', give: true });
+            await page.click('#give');
+            await until(page, 'DEPON recorded', { give: false, stored: (doses) => doses?.length === 1 });
+            // The second tab learns of it, and asks before it records.
+            await other.click('#give');
+            await until(other, 'the question in the second tab', {
+              asking: fill(words.confirmGive, { ingredient: texts.medicines[0].ingredient }),
+              warning: true,
+            });
+            await other.click('#ask-yes');
+            await until(other, 'Panadol recorded too', {
+              given: (given) => given.startsWith(`${words.recorded.split('{')[0]}${medicines[1]} `),
+              stored: (doses) => doses?.map((dose) => dose.medicine).join() === 'Depon,Panadol',
+            });
+            await other.errors();
+          } finally {
+            await other.close();
+          }
+        });
+
+        flow('a dose corrected to an earlier time is kept at that time, today or the day before', async () => {
+          await emptyRecord(page, site.url);
+          await openCalculator(page, site.url);
+          await doseFor(page, '10', 0, { give: true });
+          await page.click('#give');
+          const { stored } = await until(page, 'the dose recorded', { give: false, stored: (doses) => doses?.length === 1 });
+          await page.click('.to-record');
+          await until(page, 'the record', { view: 'record', entries: (entries) => entries.length === 1 });
+          await page.click('[data-record="correct"]');
+          // Half an hour before it was recorded, by the phone's clock.
+          const typed = await page.evaluate((at) => new Date(at - 1_800_000).toTimeString().slice(0, 5), stored[0].at);
+          await page.evaluate((time) => {
+            document.querySelector('.entry-correct input').value = time;
+          }, typed);
+          await page.click('.entry-correct [type="submit"]');
+          const words = texts.page.record;
+          const { stored: corrected } = await until(page, 'the corrected time', {
+            entries: (entries) => entries.length === 1 && [words.day.today, words.day.yesterday].some((day) => entries[0].when === `${day} ${typed}`),
+            recordStatus: new RegExp(`${typed}\\.$`),
+            stored: (doses) => doses?.length === 1 && doses[0].at !== stored[0].at,
+          });
+          const clock = await page.evaluate((at) => new Date(at).toTimeString().slice(0, 5), corrected[0].at);
+          assert.equal(clock, typed, 'kept at the time typed');
+          assert.ok(corrected[0].at <= Date.now() && Date.now() - corrected[0].at < 48 * 3_600_000, 'today or the day before, not in the future');
         });
       }
 

@@ -133,37 +133,65 @@ export async function launch({ language, timeZone }) {
     throw error;
   }
 
-  const find = async (selector) => (await command('POST', `${session}/element`, { using: 'css selector', value: selector }))[element];
-  const evaluate = (fn, ...args) =>
-    command('POST', `${session}/execute/sync`, {
-      script: typeof fn === 'string' ? fn : `return (${fn}).apply(null, arguments);`,
-      args,
-    });
-
-  return {
-    name,
-    open: (url) => command('POST', `${session}/url`, { url: String(url) }),
-    reload: () => command('POST', `${session}/refresh`, {}),
-    back: () => command('POST', `${session}/back`, {}),
-    // The driver's own click: scrolled into view, and refused when something covers it.
-    click: async (selector) => command('POST', `${session}/element/${await find(selector)}/click`, {}),
-    // Emptied, then typed key by key (WebKitWebDriver refuses to type no text).
-    fill: async (selector, text) => {
-      const id = await find(selector);
-      await command('POST', `${session}/element/${id}/clear`, {});
-      if (text) await command('POST', `${session}/element/${id}/value`, { text });
-    },
-    evaluate,
-    // The window is sized so that the page inside it, below the toolbar, has this size.
-    setViewport: async ({ width, height }) => {
-      await command('POST', `${session}/window/rect`, { width, height });
-      const [innerWidth, innerHeight] = await evaluate(() => [window.innerWidth, window.innerHeight]);
-      await command('POST', `${session}/window/rect`, { width: 2 * width - innerWidth, height: 2 * height - innerHeight });
-    },
-    // Classic WebDriver hears nothing of the page's console: the flows'
-    // own listeners catch what goes wrong after a page has loaded.
-    errors: () => [],
-    log: () => `WebKitWebDriver's log:\n${log.text}`,
-    close,
+  // Commands go to one window at a time: each tab's switch to its own first.
+  let current = await command('GET', `${session}/window`);
+  const main = current;
+  const inWindow = async (handle, action) => {
+    if (current !== handle) {
+      await command('POST', `${session}/window`, { handle });
+      current = handle;
+    }
+    return action();
   };
+
+  function controls(handle) {
+    const on =
+      (action) =>
+      (...args) =>
+        inWindow(handle, () => action(...args));
+    const find = async (selector) => (await command('POST', `${session}/element`, { using: 'css selector', value: selector }))[element];
+    const evaluate = (fn, ...args) =>
+      command('POST', `${session}/execute/sync`, {
+        script: typeof fn === 'string' ? fn : `return (${fn}).apply(null, arguments);`,
+        args,
+      });
+    return {
+      name,
+      open: on((url) => command('POST', `${session}/url`, { url: String(url) })),
+      reload: on(() => command('POST', `${session}/refresh`, {})),
+      back: on(() => command('POST', `${session}/back`, {})),
+      // The driver's own click: scrolled into view, and refused when something covers it.
+      click: on(async (selector) => command('POST', `${session}/element/${await find(selector)}/click`, {})),
+      // Emptied, then typed key by key (WebKitWebDriver refuses to type no text).
+      fill: on(async (selector, text) => {
+        const id = await find(selector);
+        await command('POST', `${session}/element/${id}/clear`, {});
+        if (text) await command('POST', `${session}/element/${id}/value`, { text });
+      }),
+      evaluate: on(evaluate),
+      // The window is sized so that the page inside it, below the toolbar, has this size.
+      setViewport: on(async ({ width, height }) => {
+        await command('POST', `${session}/window/rect`, { width, height });
+        const [innerWidth, innerHeight] = await evaluate(() => [window.innerWidth, window.innerHeight]);
+        await command('POST', `${session}/window/rect`, { width: 2 * width - innerWidth, height: 2 * height - innerHeight });
+      }),
+      // Classic WebDriver hears nothing of the page's console: the flows'
+      // own listeners catch what goes wrong after a page has loaded.
+      errors: () => [],
+      log: () => `WebKitWebDriver's log:\n${log.text}`,
+      // Another window of the same browser and profile.
+      async openTab() {
+        const { handle: opened } = await command('POST', `${session}/window/new`, { type: 'tab' });
+        return {
+          ...controls(opened),
+          close: () =>
+            inWindow(opened, () => command('DELETE', `${session}/window`)).then(() => {
+              current = null;
+            }),
+        };
+      },
+    };
+  }
+
+  return { ...controls(main), close };
 }
