@@ -39,6 +39,8 @@ async function pageState() {
   return {
     view: ['welcome', 'calculator', 'credits', 'record'].filter((id) => shown(`#${id}`)).join(),
     focused: document.activeElement?.id ?? '',
+    // A record entry's button has an action rather than an id.
+    focusedAction: document.activeElement?.dataset?.record ?? '',
     weight: element('#weight')?.value,
     medicine: text('#dose-medicine'),
     dose: text('#dose'),
@@ -556,16 +558,16 @@ for (const engine of [webkit, firefox]) {
           assert.deepEqual(await axeViolations(page), [], 'axe on the record');
 
           await page.click('[data-record="remove"]');
-          await until(page, 'the record emptied', {
-            entries: (entries) => entries.length === 0,
-            recordEmpty: true,
+          // Its place stays for a while, with «Αναίρεση» focused.
+          await until(page, 'the dose removed', {
+            entries: (entries) => entries.length === 1 && entries[0].actions.join() === 'undo',
             recordStatus: new RegExp(`^${fillPattern(words.removed, { medicine: medicines[0], at: aroundToday(words.at, times.at) })}$`),
+            focusedAction: 'undo',
             stored: (doses) => doses?.length === 0,
           });
-          assert.deepEqual(await axeViolations(page), [], 'axe on the emptied record');
-          // The pressed button went with its entry: the focus goes to the
-          // view's heading rather than back to the top of the page.
-          await until(page, "the focus on the record's heading", { focused: 'record-title' });
+          assert.deepEqual(await axeViolations(page), [], 'axe on the removed dose');
+          await page.reload();
+          await until(page, 'the record emptied', { view: 'record', entries: (entries) => entries.length === 0, recordEmpty: true });
         });
       }
 
