@@ -105,10 +105,10 @@ async function pageDosePossible(browser, url = siteUrl) {
 // includes Chromium's own way from the touch to the click, and the start of
 // the click's dispatch, after which only the click's handlers and the next
 // frame remain.
-async function tapToPaint(page, target) {
-  await page.evaluate(() => (document.getElementById('dose').textContent = ''));
+async function tapToPaint(page, target, changed = 'dose') {
+  if (changed === 'dose') await page.evaluate(() => (document.getElementById('dose').textContent = ''));
   const measured = page.evaluate(
-    () =>
+    (changed) =>
       new Promise((resolve) => {
         let tapEnd;
         let clickStart;
@@ -127,8 +127,9 @@ async function tapToPaint(page, target) {
             channel.port2.postMessage(null);
           });
         });
-        observer.observe(document.getElementById('dose'), { childList: true, characterData: true, subtree: true });
+        observer.observe(document.getElementById(changed), { childList: true, characterData: true, subtree: true });
       }),
+    changed,
   );
   await page.locator(target).tap();
   return measured;
@@ -186,6 +187,49 @@ async function taps(browser, rounds) {
   }
 }
 
+// The record with `count` doses stored, one a minute back from now, in a
+// page of its own: a tap on DEPON, whose notice names a few and counts the
+// rest (touch's end → dose painted), then «Δόσεις που δόθηκαν» opened
+// (touch's end → its list painted). Storing them is not measured.
+async function recordTimes(browser, count) {
+  return withThrottledPage(browser, async (page, session) => {
+    const ready = () => page.waitForFunction(() => performance.getEntriesByName('dose-ready').length > 0);
+    await session.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+    await page.goto(`${siteUrl}#calculator`);
+    await ready();
+    await page.evaluate(
+      (count) =>
+        new Promise((resolve, reject) => {
+          const request = indexedDB.open('dosologia');
+          request.onsuccess = () => {
+            const transaction = request.result.transaction('doses', 'readwrite');
+            const table = transaction.objectStore('doses');
+            const now = Date.now();
+            for (let index = 0; index < count; ++index) {
+              const [medicine, name] = index % 2 ? ['Panadol', 'Panadol'] : ['Depon', 'DEPON'];
+              table.put({ id: `bench-${index}`, medicine, name, ingredient: 'παρακεταμόλη', dose: '6,25', unit: 'ml', weight: '10', at: now - (index + 1) * 60_000 });
+            }
+            transaction.oncomplete = () => {
+              request.result.close();
+              resolve();
+            };
+            transaction.onerror = () => reject(transaction.error);
+          };
+          request.onerror = () => reject(request.error);
+        }),
+      count,
+    );
+    await page.reload();
+    await ready();
+    await page.locator('#weight').fill('10');
+    await page.locator('#weight').blur();
+    await session.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+    const tap = await tapToPaint(page, '[data-medicine="0"]');
+    const view = await tapToPaint(page, '.to-record', 'record-list');
+    return { tap: tap.tap, view: view.tap };
+  });
+}
+
 // What a first visit downloads: the page, then what the service worker
 // keeps at install (the list it was built with, the page's address among
 // them) and the worker itself. The saved single file, the hosts' rules and
@@ -221,6 +265,11 @@ const tapRounds = await taps(browser, rounds);
 const { page: pageTapTimes, floor: floorTapTimes, reference: referenceTapTimes } = Object.fromEntries(
   Object.entries(tapRounds).map(([name, rows]) => [name, rows.flat()]),
 );
+const manyDoses = 5_000;
+const recordRounds = await inTurns(Math.max(3, Math.ceil(rounds / 3)), {
+  many: () => recordTimes(browser, manyDoses),
+  one: () => recordTimes(browser, 1),
+});
 await browser.close();
 
 const size = firstVisitSize();
@@ -273,4 +322,18 @@ if (referenceUrl) {
   // Each round's six taps on either page, under the same load of the machine.
   const roundMedians = (name) => tapRounds[name].map((row) => median(row.map((tap) => tap.tap)));
   console.log(`| a tap, touch's end → dose painted, each round's median | ${ms(rt)} | ${ms(t)} | ${roundByRound(roundMedians('page'), roundMedians('reference'))} |`);
+}
+
+// However many doses are stored, a tap and the record view lay out the
+// same few lines: against the record of one dose, in the same rounds.
+{
+  const { many, one } = recordRounds;
+  const of = (rows, key) => rows.map((row) => row[key]);
+  const view = median(of(many, 'view'));
+  console.log('');
+  console.log(`The record with ${manyDoses.toLocaleString('en')} doses stored against one, CPU throttled 4×, ${many.length} rounds, medians:`);
+  console.log(`| from → to | 1 dose | ${manyDoses.toLocaleString('en')} doses | ratio | target | met |`);
+  console.log(`|---|---|---|---|---|---|`);
+  console.log(`| tap on DEPON (touch's end) → dose and notice painted | ${ms(median(of(one, 'tap')))} | ${ms(median(of(many, 'tap')))} | ${roundByRound(of(many, 'tap'), of(one, 'tap'))} | | |`);
+  console.log(`| «Δόσεις που δόθηκαν» (touch's end) → list painted | ${ms(median(of(one, 'view')))} | ${ms(view)} | ${roundByRound(of(many, 'view'), of(one, 'view'))} | ≤ 1000 ms | ${view <= 1000 ? 'yes' : 'no'} |`);
 }

@@ -50,7 +50,16 @@ const medicineName = (medicine) => document.querySelector(`[data-medicine="${med
 const medicineIngredient = (medicine) => document.querySelector(`[data-medicine="${medicine}"]`).dataset.ingredient;
 // The medicine's button by the id the record keeps; undefined for one this
 // version does not have.
-const medicineById = (id) => [...medicineButtons()].find((button) => button.dataset.id === id);
+let medicinesById = null;
+function medicineById(id) {
+  // Looked up for each dose of the record: the buttons, made once, are mapped once.
+  if (!medicinesById) {
+    const buttons = [...medicineButtons()];
+    if (buttons.length === 0) return undefined;
+    medicinesById = new Map(buttons.map((button) => [button.dataset.id, button]));
+  }
+  return medicinesById.get(id);
+}
 
 // The chosen medicine's button stays pressed until another is chosen, Ξανά
 // is pressed or the weight changes; null chooses none.
@@ -363,10 +372,16 @@ function pageRecord(module, heard) {
   const words = () => (texts ??= JSON.parse($('record').dataset.texts));
   // A recorded dose's ingredient and wait, by this version's table and rules.
   const ingredientOf = (dose) => medicineById(dose.medicine)?.dataset.ingredient ?? dose.ingredient;
+  // Each medicine's wait, asked of the module once.
+  const waits = new Map();
   const waitOf = (id) => {
+    if (waits.has(id)) return waits.get(id);
     const button = medicineById(id);
     const hours = module.waitHours();
-    return button && hours ? hours(Number.parseInt(button.dataset.medicine, 10)) : null;
+    if (!hours) return null;
+    const wait = button ? hours(Number.parseInt(button.dataset.medicine, 10)) : null;
+    waits.set(id, wait);
+    return wait;
   };
   const noticeFor = (ingredient, now, recorded) =>
     doseNotice(opened.doses(), { ingredient, ingredientOf, waitHours: waitOf, texts: words(), now, recorded });
@@ -736,11 +751,13 @@ function start({ loadWasm, loadScript, serviceWorker = true }) {
   record.open().then(() => whenParsed(record.tellDamage));
 
   module.ready().then(
-    () => {
-      // The moment a tap can be answered, for the benchmark (bench/web_startup.mjs).
-      performance.mark('dose-ready');
-      warmUpWhenIdle(module);
-    },
+    () =>
+      record.open().then(() => {
+        // The moment a tap can be answered, the record read too, for the
+        // benchmark (bench/web_startup.mjs).
+        performance.mark('dose-ready');
+        warmUpWhenIdle(module);
+      }),
     // Said at once in the banner (doseModule), not only at the first tap.
     () => {},
   );
