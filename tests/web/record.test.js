@@ -8,7 +8,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
 import { expect, openCalculator, press, test } from './fixtures.js';
-import { startChromium, texts } from './support.js';
+import { startChromium, storedDoses, texts } from './support.js';
 
 test.skip(({ viewport }) => viewport.width !== 390, 'the page itself: the phone profile is enough');
 test.use({ timezoneId: 'Europe/Athens' });
@@ -41,25 +41,7 @@ async function start(page, testInfo, time) {
   await openCalculator(page, testInfo);
 }
 
-// The doses IndexedDB holds, oldest first; none before the page has made
-// its database.
-const stored = (page) =>
-  page.evaluate(
-    () =>
-      new Promise((resolve, reject) => {
-        const request = indexedDB.open('dosologia');
-        request.onupgradeneeded = () => request.transaction.abort();
-        request.onerror = () => (request.error?.name === 'AbortError' ? resolve([]) : reject(request.error));
-        request.onsuccess = () => {
-          const all = request.result.transaction('doses').objectStore('doses').getAll();
-          all.onsuccess = () => {
-            request.result.close();
-            resolve(all.result.sort((one, other) => one.at - other.at));
-          };
-          all.onerror = () => reject(all.error);
-        };
-      }),
-  );
+const stored = (page) => page.evaluate(storedDoses);
 // What an earlier version kept in localStorage, as it kept it.
 const storedEarlier = (page) => page.evaluate(() => JSON.parse(localStorage.getItem('dosologia.record') ?? 'null'));
 const entries = (page) => page.locator('#record-list .record-entry');

@@ -60,6 +60,24 @@ export async function startChromium(profile) {
   };
 }
 
+// Run in the page: the doses its IndexedDB holds, oldest first; none where
+// the page has not made its database (which this leaves unmade).
+export function storedDoses() {
+  return new Promise((resolve, reject) => {
+    const request = indexedDB.open('dosologia');
+    request.onupgradeneeded = () => request.transaction.abort();
+    request.onerror = () => (request.error?.name === 'AbortError' ? resolve([]) : reject(request.error));
+    request.onsuccess = () => {
+      const all = request.result.transaction('doses').objectStore('doses').getAll();
+      all.onsuccess = () => {
+        request.result.close();
+        resolve(all.result.sort((one, other) => one.at - other.at));
+      };
+      all.onerror = () => reject(all.error);
+    };
+  });
+}
+
 // The page's texts as the build made them (texts/texts.json.in with the makers).
 export const texts = JSON.parse(readFileSync(join(root, 'build', 'wasm', 'generated', 'texts', 'texts.json'), 'utf8'));
 

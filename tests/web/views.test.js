@@ -9,7 +9,7 @@ import { join } from 'node:path';
 import { chromium } from '@playwright/test';
 
 import { expect, nativeDoseTable, openCalculator, press, test } from './fixtures.js';
-import { chromiumLaunchOptions, siteDir, texts } from './support.js';
+import { chromiumLaunchOptions, siteDir, storedDoses, texts } from './support.js';
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
@@ -179,25 +179,17 @@ test('nothing typed is stored: no cookie, no storage, only the site in the cache
       session: sessionStorage.length,
       databases: (await indexedDB.databases()).map((database) => database.name),
       cached,
-      // The record's database, which the page opens at its start.
-      record: await new Promise((resolve, reject) => {
-        const request = indexedDB.open('dosologia');
-        request.onerror = () => reject(request.error);
-        request.onsuccess = () => {
-          const all = request.result.transaction('doses').objectStore('doses').getAll();
-          all.onsuccess = () => resolve(all.result);
-          all.onerror = () => reject(all.error);
-        };
-      }),
     };
   });
+  // The record's database, which the page opens at its start.
   const stored = await storage();
-  expect(stored).toMatchObject({ cookie: '', local: 0, session: 0, databases: ['dosologia'], record: [] });
+  expect(stored).toMatchObject({ cookie: '', local: 0, session: 0, databases: ['dosologia'] });
+  expect(await page.evaluate(storedDoses)).toEqual([]);
   await press(page.locator('#give'), testInfo);
   await expect(page.locator('#give-note')).toContainText('Καταγράφηκε');
   const given = await storage();
   expect(given).toMatchObject({ cookie: '', local: 0, session: 0, databases: ['dosologia'] });
-  expect(given.record).toEqual([
+  expect(await page.evaluate(storedDoses)).toEqual([
     { id: expect.any(String), medicine: 'Ponstan', name: 'Ponstan', ingredient: 'μεφαιναμικό οξύ', dose: '6,25', unit: 'ml', weight: '12,5', at: expect.any(Number) },
   ]);
   for (const path of stored.cached) {
