@@ -108,9 +108,13 @@ function storedValue(storage) {
 // localStorage (`value`, or null) is read with it, and moved into it by the
 // next write.
 function databaseStore(database, value) {
+  // What could not be read of the earlier value is said by the next read.
+  let earlierDamaged = false;
   const earlier = () => {
     try {
-      return value?.take() ?? null;
+      const left = value?.take() ?? null;
+      earlierDamaged ||= Boolean(left?.damaged);
+      return left;
     } catch {
       return null;
     }
@@ -126,10 +130,8 @@ function databaseStore(database, value) {
       request.onsuccess = () => {
         const stored = request.result.filter(isDose);
         const left = earlier();
-        resolve({
-          doses: [...stored, ...withEarlier(stored, left)],
-          damaged: stored.length < request.result.length || Boolean(left?.damaged),
-        });
+        resolve({ doses: [...stored, ...withEarlier(stored, left)], damaged: stored.length < request.result.length || earlierDamaged });
+        earlierDamaged = false;
       };
       request.onerror = () => reject(request.error);
     });
@@ -169,7 +171,12 @@ function databaseStore(database, value) {
       transaction.onabort = () => reject(storageFailure(transaction.error));
     }).catch((error) => Promise.reject(error?.reason ? error : storageFailure(error)));
 
-  return { read, write };
+  return {
+    read,
+    write,
+    // Moves what an earlier version left, where it left any.
+    moveEarlier: () => (earlier() ? write(() => ({})) : Promise.resolve()),
+  };
 }
 
 // localStorage alone, where IndexedDB is refused: one value, written whole.
@@ -214,11 +221,17 @@ async function openStore() {
     storage.getItem(recordKey);
     value = storedValue(storage);
   } catch {}
+  let database;
   try {
-    return databaseStore(await openDatabase(), value);
+    database = await openDatabase();
   } catch {
     return value && valueStore(value);
   }
+  const store = databaseStore(database, value);
+  // At this version's first start: where it cannot be written yet, it is
+  // still read with the database, and moved by a later write.
+  await store.moveEarlier().catch(() => {});
+  return store;
 }
 
 // The doses given, as `store` keeps them: [{ id, medicine (the medicine's

@@ -312,7 +312,9 @@ test('a record kept by the earlier version is read whole, moved, and warned of',
   await withEarlierRecord(page, JSON.stringify({ format: 1, doses: earlier }));
   await expect(entries(page).locator('.entry-when')).toHaveText(['Σήμερα 12:30', 'Σήμερα 11:00']);
   await expect(page.locator('#record-problem')).toBeHidden();
-  // Moved at the first change, and no longer kept where it was.
+  // Moved at this version's first start, and no longer kept where it was.
+  expect((await stored(page)).map((dose) => dose.id)).toEqual(['lk1-a', 'lk2-b']);
+  expect(await storedEarlier(page)).toBeNull();
   await openCalculator(page, testInfo);
   await tap(page, testInfo, 'depon');
   await expect(page.locator('#dose-notice')).toContainText('Μην δώσετε παρακεταμόλη πριν από τις 16:30.');
@@ -320,7 +322,6 @@ test('a record kept by the earlier version is read whole, moved, and warned of',
   await press(page.locator('#ask-yes'), testInfo);
   await expect(page.locator('#give-note')).toContainText('Καταγράφηκε');
   expect((await stored(page)).map((dose) => dose.id)).toEqual(['lk1-a', 'lk2-b', expect.any(String)]);
-  expect(await storedEarlier(page)).toBeNull();
 });
 
 test.describe('what the storage holds that cannot be read is set aside, and the rest kept', () => {
