@@ -180,6 +180,9 @@ function fetchScript({ file, integrity }) {
     const script = document.createElement('script');
     script.src = file;
     script.integrity = integrity;
+    // Whether the request goes through a service worker is settled as it is
+    // sent: one can take the page over before the script has loaded.
+    const cameThroughWorker = Boolean(navigator.serviceWorker?.controller);
     script.onload = () => {
       script.remove();
       // Loaded, but not run: an engine that cannot run it either.
@@ -187,7 +190,7 @@ function fetchScript({ file, integrity }) {
         reject(new Error(`${file} did not run`));
         return;
       }
-      keepForOffline(file);
+      if (!cameThroughWorker) keepForOffline(file);
       resolve(self.createDoseScriptModule);
     };
     script.onerror = () => {
@@ -198,12 +201,15 @@ function fetchScript({ file, integrity }) {
   });
 }
 
-// The service worker keeps a file that comes through it. On a first visit
-// the page is not yet its client: the file is asked again once it is.
+// The service worker keeps a file that comes through it. A file that came
+// before the page was its client (a first visit) is asked again through it:
+// now, if it has taken the page over meanwhile, or once it does.
 function keepForOffline(file) {
   const workers = navigator.serviceWorker;
-  if (!workers || workers.controller) return;
-  workers.addEventListener('controllerchange', () => fetch(file).catch(() => {}), { once: true });
+  if (!workers) return;
+  const askAgain = () => fetch(file).catch(() => {});
+  if (workers.controller) askAgain();
+  else workers.addEventListener('controllerchange', askAgain, { once: true });
 }
 
 // How long the module may take to be made before the page says it was not:
