@@ -124,11 +124,15 @@ test.describe('where the wasm cannot run, the dose comes from its JavaScript for
         await expectWorking(page, testInfo);
         await expect(page.locator('#page-problem')).toBeHidden();
         expect(scripts.length, 'the script form fetched').toBeGreaterThan(0);
-        // Kept by the service worker once it controls the page.
-        await page.waitForFunction(async (pattern) => {
-          const names = await Promise.all((await caches.keys()).map(async (key) => (await caches.open(key)).keys()));
-          return names.flat().some((request) => new RegExp(pattern).test(request.url));
-        }, scriptForm.source);
+        // Kept by the service worker once it controls the page. Asked again
+        // until it is: waitForFunction would take an async check's promise
+        // for a yes at once.
+        const kept = () =>
+          page.evaluate(async (pattern) => {
+            const names = await Promise.all((await caches.keys()).map(async (key) => (await caches.open(key)).keys()));
+            return names.flat().some((request) => new RegExp(pattern).test(request.url));
+          }, scriptForm.source);
+        await expect.poll(kept, { message: 'the script form kept for offline use', timeout: 15_000 }).toBe(true);
         await context.setOffline(true);
         try {
           await openCalculator(page, testInfo);
