@@ -438,7 +438,7 @@ function pageRecord(module) {
 // `record` (pageRecord) holds of its ingredient; Ξανά; «Το έδωσα τώρα»; and
 // a corrected version of the page, which waits for the next tap where the
 // parent is in the middle of something.
-function calculatorView({ module, record }) {
+function calculatorView({ module, record, doseShown }) {
   // The result on the screen (showResult).
   let shown = {};
   // The number of the latest tap, Ξανά or edit of the weight: a tap's result
@@ -515,6 +515,7 @@ function calculatorView({ module, record }) {
               ...record.resultPart(medicine),
             };
       present(shownResult);
+      if (shownResult.dose !== undefined) doseShown();
       // At the next frame, which lays the page out anyway: asked for here, the
       // measures would lay it out a second time for every tap.
       requestAnimationFrame(() => {
@@ -666,28 +667,41 @@ function takeEvents({ calculator, record }) {
   document.addEventListener('touchstart', () => {}, { passive: true });
 }
 
-// The service worker (web/sw.js), registered once the page has loaded:
-// keeping the files for later must not slow this first visit. A new
-// version's worker takes over at once, and `updateArrived` is told. A
-// returning page, an installed app resumed from memory among them, asks for
-// a newer version each time it is shown.
-function watchForUpdates(workers, updateArrived) {
+// The service worker (web/sw.js), registered as soon as the page starts: the
+// sooner, the less of a first visit a dropped network can leave unkept.
+// Where that failed (sw.js, or a file it keeps, did not come), it is
+// registered again at the next dose shown (the function given back) and
+// whenever the page is shown again, so that a first visit that ends with
+// working taps leaves the page working offline. A new version's worker takes
+// over at once, and `updateArrived` is told. A returning page, an installed
+// app resumed from memory among them, asks for a newer version each time it
+// is shown.
+function keepOffline(workers, updateArrived) {
   // A first visit's worker taking control is no update; any later change is.
   let controlled = workers.controller !== null;
   workers.addEventListener('controllerchange', () => {
     if (controlled) updateArrived();
     controlled = true;
   });
-  addEventListener('load', () => {
+  let registration = null;
+  // A worker whose install failed leaves the registration without one.
+  const kept = () => Boolean(registration?.active);
+  function register() {
     workers
       .register('sw.js')
-      .then((registration) => {
-        const check = () => registration.update().catch(() => {});
-        if (controlled) check();
-        document.addEventListener('visibilitychange', () => document.visibilityState === 'visible' && check());
+      .then((made) => {
+        if (!registration && controlled) made.update().catch(() => {});
+        registration = made;
       })
       .catch(() => {});
+  }
+  register();
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState !== 'visible') return;
+    if (kept()) registration.update().catch(() => {});
+    else register();
   });
+  return () => kept() || register();
 }
 
 // `loadWasm` and `loadScript` make the dose module (doseModule above).
@@ -695,7 +709,9 @@ function start({ loadWasm, loadScript, serviceWorker = true }) {
   document.documentElement.dataset.view = viewFromAddress();
   const module = doseModule({ loadWasm, loadScript });
   const record = pageRecord(module);
-  const calculator = calculatorView({ module, record });
+  const workers = serviceWorker && 'serviceWorker' in navigator ? navigator.serviceWorker : null;
+  const doseShown = workers ? keepOffline(workers, () => calculator.updateArrived()) : () => {};
+  const calculator = calculatorView({ module, record, doseShown });
 
   module.ready().then(
     () => {
@@ -716,6 +732,4 @@ function start({ loadWasm, loadScript, serviceWorker = true }) {
     if (self.ResizeObserver) new ResizeObserver(fitLines).observe($('result'));
     calculator.answerCarriedTap();
   });
-
-  if (serviceWorker && 'serviceWorker' in navigator) watchForUpdates(navigator.serviceWorker, () => calculator.updateArrived());
 }
