@@ -27,6 +27,13 @@ function decimalSeparator() {
   return separators.get(language);
 }
 
+// The weight as the box shows it: what shows nothing (a zero-width space, a
+// mark of writing direction, a soft hyphen: any Unicode format character) is
+// dropped, and any other space is read as the blank the dose code knows. The
+// blank itself is matched by neither, so that a long paste of them stays
+// quick.
+const weightAsShown = (text) => text.replace(/\p{Cf}/gu, '').replace(/[^\P{Zs} ]|[\p{Zl}\p{Zp}]/gu, ' ');
+
 function viewFromAddress() {
   const name = location.hash.slice(1);
   return ['calculator', 'credits', 'record'].includes(name) ? name : 'welcome';
@@ -493,7 +500,7 @@ function calculatorView({ module, record, doseShown }) {
       if (thisTap !== latestTap) return;
       let result;
       try {
-        result = call(medicine, $('weight').value, decimalSeparator());
+        result = call(medicine, weightAsShown($('weight').value), decimalSeparator());
       } catch (error) {
         // Memory that could not grow leaves the module whole; anything else
         // may not have.
