@@ -27,6 +27,13 @@ function decimalSeparator() {
   return separators.get(language);
 }
 
+// The weight as the box shows it: what shows nothing (a zero-width space, a
+// mark of writing direction, a soft hyphen: any Unicode format character) is
+// dropped, and any other space is read as the blank the dose code knows. The
+// blank itself is matched by neither, so that a long paste of them stays
+// quick.
+const weightAsShown = (text) => text.replace(/\p{Cf}/gu, '').replace(/[^\P{Zs} ]|[\p{Zl}\p{Zp}]/gu, ' ');
+
 function viewFromAddress() {
   const name = location.hash.slice(1);
   return ['calculator', 'credits', 'record'].includes(name) ? name : 'welcome';
@@ -189,6 +196,9 @@ function fetchScript({ file, integrity }) {
     const script = document.createElement('script');
     script.src = file;
     script.integrity = integrity;
+    // Whether the request goes through a service worker is settled as it is
+    // sent: one can take the page over before the script has loaded.
+    const cameThroughWorker = Boolean(navigator.serviceWorker?.controller);
     script.onload = () => {
       script.remove();
       // Loaded, but not run: an engine that cannot run it either.
@@ -196,7 +206,7 @@ function fetchScript({ file, integrity }) {
         reject(new Error(`${file} did not run`));
         return;
       }
-      keepForOffline(file);
+      if (!cameThroughWorker) keepForOffline(file);
       resolve(self.createDoseScriptModule);
     };
     script.onerror = () => {
@@ -207,12 +217,15 @@ function fetchScript({ file, integrity }) {
   });
 }
 
-// The service worker keeps a file that comes through it. On a first visit
-// the page is not yet its client: the file is asked again once it is.
+// The service worker keeps a file that comes through it. A file that came
+// before the page was its client (a first visit) is asked again through it:
+// now, if it has taken the page over meanwhile, or once it does.
 function keepForOffline(file) {
   const workers = navigator.serviceWorker;
-  if (!workers || workers.controller) return;
-  workers.addEventListener('controllerchange', () => fetch(file).catch(() => {}), { once: true });
+  if (!workers) return;
+  const askAgain = () => fetch(file).catch(() => {});
+  if (workers.controller) askAgain();
+  else workers.addEventListener('controllerchange', askAgain, { once: true });
 }
 
 // How long the module may take to be made before the page says it was not:
@@ -463,7 +476,7 @@ function pageRecord(module, heard) {
 // `record` (pageRecord) holds of its ingredient; Ξανά; «Το έδωσα τώρα»; and
 // a corrected version of the page, which waits for the next tap where the
 // parent is in the middle of something.
-function calculatorView({ module, record }) {
+function calculatorView({ module, record, doseShown }) {
   // The result on the screen (showResult).
   let shown = {};
   // The number of the latest tap, Ξανά or edit of the weight: a tap's result
@@ -518,7 +531,7 @@ function calculatorView({ module, record }) {
       if (thisTap !== latestTap) return;
       let result;
       try {
-        result = call(medicine, $('weight').value, decimalSeparator());
+        result = call(medicine, weightAsShown($('weight').value), decimalSeparator());
       } catch (error) {
         // Memory that could not grow leaves the module whole; anything else
         // may not have.
@@ -540,6 +553,7 @@ function calculatorView({ module, record }) {
               ...record.resultPart(medicine),
             };
       present(shownResult);
+      if (shownResult.dose !== undefined) doseShown();
       // At the next frame, which lays the page out anyway: asked for here, the
       // measures would lay it out a second time for every tap.
       requestAnimationFrame(() => {
@@ -714,28 +728,43 @@ function takeEvents({ calculator, record }) {
   document.addEventListener('touchstart', () => {}, { passive: true });
 }
 
-// The service worker (web/sw.js), registered once the page has loaded:
-// keeping the files for later must not slow this first visit. A new
-// version's worker takes over at once, and `updateArrived` is told. A
-// returning page, an installed app resumed from memory among them, asks for
-// a newer version each time it is shown.
-function watchForUpdates(workers, updateArrived) {
+// The service worker (web/sw.js), registered as soon as the page has
+// loaded: the files it keeps are fetched beside nothing the first dose
+// needs, and the sooner, the less of a first visit a dropped network can
+// leave unkept. Where that failed (sw.js, or a file it keeps, did not come), it is
+// registered again at the next dose shown (the function given back) and
+// whenever the page is shown again, so that a first visit that ends with
+// working taps leaves the page working offline. A new version's worker takes
+// over at once, and `updateArrived` is told. A returning page, an installed
+// app resumed from memory among them, asks for a newer version each time it
+// is shown.
+function keepOffline(workers, updateArrived) {
   // A first visit's worker taking control is no update; any later change is.
   let controlled = workers.controller !== null;
   workers.addEventListener('controllerchange', () => {
     if (controlled) updateArrived();
     controlled = true;
   });
-  addEventListener('load', () => {
+  let registration = null;
+  // A worker whose install failed leaves the registration without one.
+  const kept = () => Boolean(registration?.active);
+  function register() {
     workers
       .register('sw.js')
-      .then((registration) => {
-        const check = () => registration.update().catch(() => {});
-        if (controlled) check();
-        document.addEventListener('visibilitychange', () => document.visibilityState === 'visible' && check());
+      .then((made) => {
+        if (!registration && controlled) made.update().catch(() => {});
+        registration = made;
       })
       .catch(() => {});
+  }
+  if (document.readyState === 'complete') register();
+  else addEventListener('load', register, { once: true });
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState !== 'visible') return;
+    if (kept()) registration.update().catch(() => {});
+    else register();
   });
+  return () => kept() || register();
 }
 
 // `loadWasm` and `loadScript` make the dose module (doseModule above).
@@ -747,7 +776,9 @@ function start({ loadWasm, loadScript, serviceWorker = true }) {
     calculator.recordChanged();
     if (document.documentElement.dataset.view === 'record') record.refreshView();
   });
-  const calculator = calculatorView({ module, record });
+  const workers = serviceWorker && 'serviceWorker' in navigator ? navigator.serviceWorker : null;
+  const doseShown = workers ? keepOffline(workers, () => calculator.updateArrived()) : () => {};
+  const calculator = calculatorView({ module, record, doseShown });
   record.open().then(() => whenParsed(record.tellDamage));
 
   module.ready().then(
@@ -771,6 +802,4 @@ function start({ loadWasm, loadScript, serviceWorker = true }) {
     if (self.ResizeObserver) new ResizeObserver(fitLines).observe($('result'));
     calculator.answerCarriedTap();
   });
-
-  if (serviceWorker && 'serviceWorker' in navigator) watchForUpdates(navigator.serviceWorker, () => calculator.updateArrived());
 }

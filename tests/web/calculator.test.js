@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The calculator as a parent uses it: the doses against the desktop's, the
-// comma, the separator of the browser's language, what the result names,
-// the chosen medicine, overflow, Ξανά, an edited weight, what screen readers
-// hear, and a dose that stays whole on one line.
+// comma, the separator of the browser's language, a weight read as the box
+// shows it, what the result names, the chosen medicine, overflow, Ξανά, an
+// edited weight, what screen readers hear, and a dose that stays whole on
+// one line.
 import { desktopWeights, givesDose, languages, overflowSentence, overflowWeight, waitAfter, weights } from './cases.js';
 import { expect, nativeDoseTable, openCalculator, press, test } from './fixtures.js';
 import { texts } from './support.js';
@@ -110,6 +111,39 @@ test('12,5 reads as 12.5, and the live region names the medicine, the dose and t
   await expect(page.locator('#message')).toBeEmpty();
   expect(await fades()).toBe(0);
   await devtools.send('Animation.setPlaybackRate', { playbackRate: 1 });
+});
+
+// Each weight as typed, with characters that show nothing or spaces of
+// other kinds, and the text the box shows for it.
+const unseen = [
+  ['a zero-width space', '1\u200b2', '12'],
+  ['marks of writing direction', '\u200e12,5\u200f', '12,5'],
+  ['a byte order mark', '\ufeff10', '10'],
+  ['directional isolates', '\u20661\u2067\u20682\u2069,5', '12,5'],
+  ['a soft hyphen', '1\u00ad5', '15'],
+  ['a non-breaking space', '1\u00a02', '1 2'],
+  ['a narrow non-breaking space', '12\u202f5', '12 5'],
+  ['a line separator', '2\u2028,5', '2 ,5'],
+];
+
+test('a weight reads as the box shows it, whatever it holds that shows nothing', async ({ page }, testInfo) => {
+  test.skip(testInfo.project.name !== 'phone', 'the reading is the same on every screen');
+  await openCalculator(page, testInfo);
+  const tap = async (typed) => {
+    await page.locator('#weight').fill(typed);
+    await press(page.locator('[data-medicine="0"]'), testInfo);
+  };
+  for (const [name, typed, shown] of unseen) {
+    await tap(shown);
+    await expect(page.locator('#dose'), `${name}: "${shown}"`).toBeVisible();
+    const dose = await page.locator('#dose').textContent();
+    const weight = await page.locator('#weight-read').textContent();
+    await tap(typed);
+    // The box keeps what was typed: only its reading leaves out what shows nothing.
+    await expect(page.locator('#weight'), name).toHaveValue(typed);
+    await expect(page.locator('#dose'), name).toHaveText(dose);
+    await expect(page.locator('#weight-read'), name).toHaveText(weight);
+  }
 });
 
 test('an overflow shows the Greek sentence in place of the dose, 1,000 times, and the page goes on', async ({ page }, testInfo) => {

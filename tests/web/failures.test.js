@@ -2,13 +2,15 @@
 // Never silent, never stale: the dose where the wasm cannot run, what the
 // page says when it cannot give one (no script, a module that does not load
 // or is never made, memory that runs out, an exception in a call), that it
-// goes on working afterwards, and that a paste of any length gives the dose
-// for exactly what is in the box.
+// goes on working afterwards, kept offline after a first visit that missed
+// files, and that a paste of any length gives the dose for exactly what is
+// in the box.
+import { cpSync, readdirSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 
 import { givesDose, nativeDoseTable } from './cases.js';
 import { expect, openCalculator, press, test } from './fixtures.js';
-import { siteDir, texts } from './support.js';
+import { serveSwitchableSite, siteDir, texts } from './support.js';
 
 test.skip(({ viewport }) => viewport.width !== 390, 'the page itself: the phone profile is enough');
 
@@ -124,11 +126,15 @@ test.describe('where the wasm cannot run, the dose comes from its JavaScript for
         await expectWorking(page, testInfo);
         await expect(page.locator('#page-problem')).toBeHidden();
         expect(scripts.length, 'the script form fetched').toBeGreaterThan(0);
-        // Kept by the service worker once it controls the page.
-        await page.waitForFunction(async (pattern) => {
-          const names = await Promise.all((await caches.keys()).map(async (key) => (await caches.open(key)).keys()));
-          return names.flat().some((request) => new RegExp(pattern).test(request.url));
-        }, scriptForm.source);
+        // Kept by the service worker once it controls the page. Asked again
+        // until it is: waitForFunction would take an async check's promise
+        // for a yes at once.
+        const kept = () =>
+          page.evaluate(async (pattern) => {
+            const names = await Promise.all((await caches.keys()).map(async (key) => (await caches.open(key)).keys()));
+            return names.flat().some((request) => new RegExp(pattern).test(request.url));
+          }, scriptForm.source);
+        await expect.poll(kept, { message: 'the script form kept for offline use', timeout: 15_000 }).toBe(true);
         await context.setOffline(true);
         try {
           await openCalculator(page, testInfo);
@@ -232,6 +238,70 @@ test.describe('a module that does not load', () => {
     await expect(page.locator('#dose')).toHaveText('6,25');
     await expect(page.locator('#page-problem')).toBeHidden();
   });
+});
+
+// A first visit that gets the page but not all of the rest (the network
+// dropped, a host half way through an upload), and then the files come: the
+// page works again and is kept for offline use all the same.
+test.describe('a first visit that misses files', () => {
+  const cases = [
+    { name: 'sw.js and the module: kept once a dose is shown', missing: /^(sw\.js|dose\.[0-9a-f]{16}\.wasm)$/, back: expectWorking },
+    {
+      // The worker comes, but its install cannot keep the module.
+      name: 'the module: kept once the page is shown again',
+      missing: /^dose\.[0-9a-f]{16}\.wasm$/,
+      // As when the parent comes back to the page, which is visible here.
+      back: (page) => page.evaluate(() => document.dispatchEvent(new Event('visibilitychange'))),
+    },
+  ];
+  // A host of the test's own, whose folder it changes.
+  const withHost = test.extend({
+    host: async ({}, use) => {
+      const host = await serveSwitchableSite();
+      await use(host);
+      await host.stop();
+    },
+    baseURL: async ({ host }, use) => use(host.url),
+  });
+  withHost.use({ expectedErrors: [/Failed to load resource.*404|A bad HTTP response code \(404\)/] });
+
+  for (const { name, missing, back } of cases) {
+    withHost(name, async ({ page, context, host }, testInfo) => {
+      const partial = testInfo.outputPath('site');
+      cpSync(siteDir, partial, { recursive: true });
+      for (const file of readdirSync(partial).filter((file) => missing.test(file))) rmSync(join(partial, file));
+      host.serve(partial);
+      // The worker's own request for the first missing file.
+      const missed = context.waitForEvent('response', (response) => response.request().serviceWorker() !== null && response.status() === 404);
+      await page.goto('./#calculator');
+      await expect(page.locator('#page-problem')).toHaveText(texts.page.notLoaded);
+      await missed;
+      // Until a worker that could not keep the files has failed.
+      const kept = await page.evaluate(async () => {
+        const worker = (await navigator.serviceWorker.getRegistration())?.installing;
+        if (worker) {
+          await new Promise((resolve) => {
+            const settled = () => worker.state === 'redundant' && resolve();
+            worker.addEventListener('statechange', settled);
+            settled();
+          });
+        }
+        return Boolean((await navigator.serviceWorker.getRegistration())?.active);
+      });
+      expect(kept, 'a worker kept').toBe(false);
+      host.serve(siteDir);
+      await back(page, testInfo);
+      const controlled = () => page.evaluate(() => navigator.serviceWorker.controller !== null);
+      await expect.poll(controlled, { message: 'a worker controls the page', timeout: 15_000 }).toBe(true);
+      await context.setOffline(true);
+      try {
+        await openCalculator(page, testInfo);
+        await expectWorking(page, testInfo);
+      } finally {
+        await context.setOffline(false);
+      }
+    });
+  }
 });
 
 test('a host that sends the module with another type still gets a calculator', async ({ page }, testInfo) => {
