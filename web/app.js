@@ -356,6 +356,39 @@ function ask(question, yes) {
   return new Promise((resolve) => dialog.addEventListener('close', () => resolve(dialog.returnValue === 'yes'), { once: true }));
 }
 
+// Which child a dose was given to, asked in the page's own dialog: a name
+// ('' for none) or null for «Άκυρο», which has the focus. Nothing is chosen
+// for the parent.
+function askChild(children) {
+  const dialog = $('which-child');
+  if (typeof dialog.showModal !== 'function') {
+    const typed = prompt($('which-child-question').textContent);
+    return Promise.resolve(typed === null ? null : childName(typed));
+  }
+  $('child-choices').replaceChildren(
+    ...children.map((name) => {
+      const button = Object.assign(document.createElement('button'), { type: 'button', textContent: name });
+      button.dataset.childAnswer = `name:${name}`;
+      return button;
+    }),
+  );
+  $('child-choices').hidden = children.length === 0;
+  $('child-name').value = '';
+  dialog.returnValue = '';
+  dialog.showModal();
+  $('which-child-cancel').focus();
+  return new Promise((resolve) =>
+    dialog.addEventListener(
+      'close',
+      () => {
+        const answer = dialog.returnValue;
+        resolve(answer === 'none' ? '' : answer.startsWith('name:') ? answer.slice('name:'.length) : null);
+      },
+      { once: true },
+    ),
+  );
+}
+
 // The record of doses given (web/record.js) as the page uses it, with each
 // medicine's wait from `module`. It is opened at once, beside the dose
 // module: IndexedDB opens and reads off the main thread. Where the browser
@@ -396,6 +429,16 @@ function pageRecord(module, heard) {
     waits.set(id, wait);
     return wait;
   };
+  function waitingFor(doses, ingredient, child, at) {
+    const mayBe = (dose) => !child || !dose.child || sameChild(dose.child, child);
+    return doses
+      .filter((dose) => ingredientOf(dose) === ingredient && mayBe(dose) && dose.at <= at)
+      .filter((dose) => {
+        const hours = waitOf(dose.medicine);
+        return hours !== null && dose.at + hours * hour > at;
+      })
+      .map((dose) => dose.id);
+  }
   const noticeFor = (ingredient, now, recorded) =>
     doseNotice(opened.doses(), { ingredient, ingredientOf, waitHours: waitOf, texts: words(), now, recorded });
   // Said once, above any view, when part of the record could not be read.
@@ -421,25 +464,29 @@ function pageRecord(module, heard) {
       tellDamage();
       return { give: 'ready', ...(notice && { notice }) };
     },
-    // Keeps `dose`, given at `at`, unless a dose of its ingredient that waits
-    // past `at` is stored now that was not among `known` (the ids of the
-    // notice the parent saw): another tab or window recorded it meanwhile.
-    // Gives { given, notice }: what to say of it (when the next dose of its
-    // ingredient may be given) and the notice refreshed, or { notice } for
-    // the new warning, to ask again. Throws a storageFailure where the
-    // browser would not keep it.
+    // The children named on this phone, in the order they were first named.
+    children: () => (opened ? childrenOf(opened.doses()) : []),
+    // The ids of the doses of `ingredient` that may be `child`'s ('' for
+    // none named) and wait past `at`: those named so and those without a
+    // name; for a dose without a name, any child's.
+    waiting: (ingredient, child, at) => waitingFor(opened.doses(), ingredient, child, at),
+    // Keeps `dose`, given at `at`, unless a dose of its ingredient that may
+    // be its child's and waits past `at` is stored now that was not among
+    // `known` (the doses the parent was asked about): another tab or window
+    // recorded it meanwhile. Gives { given, notice }: what to say of it (when
+    // the next dose of its ingredient may be given its child) and the notice
+    // refreshed, or { waiting, notice } for the new warning, to ask again.
+    // Throws a storageFailure where the browser would not keep it.
     async keep(dose, at, known) {
       const seen = new Set(known);
-      const same = (other) => ingredientOf(other) === dose.ingredient;
-      const outcome = await opened.add(dose, at, (stored) => {
-        const waiting = notBefore(stored.filter((other) => same(other) && !seen.has(other.id)), waitOf, at);
-        return waiting !== null;
-      });
-      if (outcome.stopped) return { notice: noticeFor(dose.ingredient, at) };
+      const child = dose.child ?? '';
+      const outcome = await opened.add(dose, at, (stored) => waitingFor(stored, dose.ingredient, child, at).some((id) => !seen.has(id)));
+      if (outcome.stopped) return { waiting: waitingFor(opened.doses(), dose.ingredient, child, at), notice: noticeFor(dose.ingredient, at) };
       const texts = words();
       const kept = outcome.dose;
-      const waiting = notBefore(opened.doses().filter(same), waitOf, at);
-      const recorded = fillIn(texts.recorded, doseWords(kept, texts, at));
+      const own = opened.doses().filter((other) => ingredientOf(other) === dose.ingredient && ofChild(child)(other));
+      const waiting = notBefore(own, waitOf, at);
+      const recorded = fillIn(texts[kept.child ? 'recordedChild' : 'recorded'], doseWords(kept, texts, at));
       const given = waiting ? `${recorded} ${fillIn(texts.next, { until: dayPhrase(texts.until, waiting.until, at) })}` : recorded;
       return { given, notice: noticeFor(dose.ingredient, at, kept) };
     },
@@ -468,6 +515,8 @@ function pageRecord(module, heard) {
     // before the view is made.
     click: (button) => view?.click(button),
     correct: (form) => view?.correct(form),
+    rename: (form) => view?.rename(form),
+    chooseChild: (value) => view?.chooseChild(value),
   };
 }
 
@@ -600,15 +649,18 @@ function calculatorView({ module, record, doseShown }) {
       if (showsResult() || document.querySelector('[aria-pressed="true"]')) clearResult();
     },
 
-    // «Το έδωσα τώρα»: the dose shown, its weight and this instant. Under a
-    // warning, only once the parent has said yes again; and again where
-    // another tab or window recorded a dose of the ingredient meanwhile.
+    // «Το έδωσα τώρα»: the dose shown, its weight and this instant, for the
+    // child the parent names. Where a dose of its ingredient that may be that
+    // child's has not waited long enough, only once the parent has said yes
+    // again; and again where another tab or window recorded one meanwhile.
     async give() {
       const result = shown;
       if (result.give !== 'ready') return;
       const thisTap = latestTap;
       const texts = record.words();
       const ingredient = medicineIngredient(result.medicine);
+      const child = await askChild(record.children());
+      if (child === null || thisTap !== latestTap) return;
       const dose = {
         medicine: medicineButtons()[result.medicine].dataset.id,
         name: medicineName(result.medicine),
@@ -616,19 +668,21 @@ function calculatorView({ module, record, doseShown }) {
         dose: result.dose,
         unit: $('unit').textContent,
         weight: result.weight,
+        ...(child && { child }),
       };
-      const confirmed = () => ask(fillIn(texts.confirmGive, { ingredient }), texts.confirmGiveYes);
-      let notice = result.notice;
-      if (notice?.warning && !(await confirmed())) return;
+      const confirmed = () =>
+        ask(fillIn(texts[child ? 'confirmGiveChild' : 'confirmGive'], { ingredient, child }), texts.confirmGiveYes);
+      let known = record.waiting(ingredient, child, Date.now());
+      if (known.length > 0 && !(await confirmed())) return;
       for (;;) {
-        // Another tap, or Ξανά, while the question was open.
+        // Another tap, or Ξανά, while a question was open.
         if (thisTap !== latestTap) return;
         // Not pressed twice while it is being kept.
         show({ ...shown, give: 'keeping' });
         const at = Date.now();
         let kept;
         try {
-          kept = await record.keep(dose, at, notice?.doses ?? []);
+          kept = await record.keep(dose, at, known);
         } catch (error) {
           const said = fillIn(texts.notKept[error?.reason] ?? texts.notKept.refused, { time: clockTime(at) });
           if (thisTap === latestTap) show({ ...shown, give: 'ready', given: said });
@@ -642,8 +696,8 @@ function calculatorView({ module, record, doseShown }) {
           return;
         }
         if (thisTap !== latestTap) return;
-        notice = kept.notice;
-        show({ ...shown, give: 'ready', notice });
+        known = kept.waiting;
+        show({ ...shown, give: 'ready', notice: kept.notice ?? undefined });
         announce(noticeText(shown));
         if (!(await confirmed())) return;
       }
@@ -701,6 +755,8 @@ function takeEvents({ calculator, record }) {
       calculator.clear();
     } else if (button.dataset.answer !== undefined) {
       button.closest('dialog').close(button.dataset.answer);
+    } else if (button.dataset.childAnswer !== undefined) {
+      button.closest('dialog').close(button.dataset.childAnswer);
     } else if (button.id === 'give') {
       calculator.give();
     } else if (record.click(button)) {
@@ -715,11 +771,21 @@ function takeEvents({ calculator, record }) {
   addEventListener('input', (event) => {
     if (event.target.id === 'weight') calculator.weightEdited();
   });
+  addEventListener('change', (event) => {
+    if (event.target.id === 'record-child') record.chooseChild(event.target.value);
+  });
   // Enter in the weight box calculates nothing, as on the desktop: the
   // parent chooses the medicine. A dose's corrected time is saved.
   addEventListener('submit', (event) => {
     event.preventDefault();
     if (event.target.matches('.entry-correct')) record.correct(event.target);
+    else if (event.target.matches('.child-rename')) record.rename(event.target);
+    else if (event.target.id === 'new-child') {
+      // A child not named before; a name of blanks names none.
+      const name = childName($('child-name').value);
+      if (name) event.target.closest('dialog').close(`name:${name}`);
+      else $('child-name').focus();
+    }
   });
   // The phone's back button returns from a view as it would from a page.
   addEventListener('popstate', () => openView(record, viewFromAddress(), { moveFocus: true }));

@@ -35,11 +35,33 @@ const namedInNotice = 3;
 const undoTime = 10_000;
 
 const isText = (value) => typeof value === 'string' && value.length > 0 && value.length <= 200;
+// A child's name as the parent typed it: trimmed, its blanks one, at most
+// this long; '' for none.
+const longestName = 40;
+const childName = (typed) => String(typed ?? '').normalize('NFC').replace(/\s+/gu, ' ').trim().slice(0, longestName).trim();
+// Two spellings of one name are one child: «μαρία» is «Μαρία».
+const sameChild = (one, other) => childName(one).toLocaleLowerCase('el') === childName(other).toLocaleLowerCase('el');
+// `child`, where named, and `from` ('other' for a dose added from another
+// phone) came with the family's record; a dose of an earlier version has neither.
 const isDose = (dose) =>
   dose !== null &&
   typeof dose === 'object' &&
   ['id', 'medicine', 'name', 'ingredient', 'dose', 'unit', 'weight'].every((field) => isText(dose[field])) &&
-  Number.isSafeInteger(dose.at);
+  Number.isSafeInteger(dose.at) &&
+  (dose.child === undefined || (typeof dose.child === 'string' && dose.child.length <= longestName)) &&
+  (dose.from === undefined || dose.from === 'other');
+
+// The children named in `doses`, in the order they were first named.
+function childrenOf(doses) {
+  const first = new Map();
+  for (const dose of doses) {
+    if (!dose.child) continue;
+    const key = dose.child.toLocaleLowerCase('el');
+    const seen = first.get(key);
+    if (!seen || dose.at < seen.at) first.set(key, { name: seen?.name ?? dose.child, at: Math.min(dose.at, seen?.at ?? dose.at) });
+  }
+  return [...first.values()].sort((one, other) => one.at - other.at).map((child) => child.name);
+}
 
 const newestFirst = (doses) => [...doses].sort((one, other) => other.at - one.at);
 
@@ -290,6 +312,11 @@ function doseRecord(store, heard) {
         return dose ? { put: [{ ...dose, at }] } : {};
       }),
     remove: (id) => change(() => ({ remove: [id] })),
+    // Every dose of the child `name` given to `to` instead ('' for no name).
+    rename: (name, to) =>
+      change((stored) => ({
+        put: stored.filter((dose) => dose.child && sameChild(dose.child, name)).map(({ child, ...dose }) => (to ? { ...dose, child: to } : dose)),
+      })),
     // A removed dose put back as it was.
     restore: (dose) => change(() => ({ put: [dose] })),
     clear: () => change(() => ({ clear: true })),
@@ -347,6 +374,7 @@ function notBefore(doses, waitHours, now) {
 const inLastDay = (dose, now) => dose.at <= now && now - dose.at < day;
 
 const doseWords = (dose, texts, now) => ({
+  child: dose.child ?? '',
   medicine: dose.name,
   ingredient: dose.ingredient,
   dose: `${dose.dose} ${dose.unit}`,
@@ -354,36 +382,56 @@ const doseWords = (dose, texts, now) => ({
   at: dayPhrase(texts.at, dose.at, now),
 });
 
-// What a tap on a medicine of `ingredient` is told of the doses before it:
-// a warning for the dose whose wait has not passed, the other doses of that
-// ingredient in the last 24 hours, how many there were, and any dose
-// recorded in the future, to check; the newest few are named, the rest
-// counted. null where there is none. `ingredientOf(dose)` is a recorded
-// dose's ingredient today. Where `recorded` is the dose just given, its own
+// The doses of one child: those named so, or, for `child` '', those
+// without a name.
+const ofChild = (child) => (dose) => (child ? Boolean(dose.child) && sameChild(dose.child, child) : !dose.child);
+
+// What a tap on a medicine of `ingredient` is told of the doses before it,
+// child by child (those without a name as one more): a warning for the dose
+// whose wait has not passed, the other doses of that ingredient in the last
+// 24 hours, how many there were, and any dose recorded in the future, to
+// check; the newest few are named, the rest counted. Warnings come first.
+// null where there is none. `ingredientOf(dose)` is a recorded dose's
+// ingredient today. Where `recorded` is the dose just given, its own
 // sentence says when the next may be given: it is left out, and nothing is
-// warned of. `doses` lists the ids the notice was made from.
+// warned of for its child. `doses` lists the ids the notice was made from.
 function doseNotice(doses, { ingredient, ingredientOf, waitHours, texts, now, recorded = null }) {
   const same = doses.filter((dose) => ingredientOf(dose) === ingredient);
-  const recent = same.filter((dose) => inLastDay(dose, now));
-  const future = same.filter((dose) => dose.at > now);
+  if (!same.some((dose) => dose.at > now || inLastDay(dose, now))) return null;
+  // Where no child was ever named, the doses are spoken of as before.
+  const named = childrenOf(doses).length > 0;
+  const children = [...childrenOf(same), ''];
+  const parts = children.map((child) => {
+    const words = child ? 'Child' : named ? 'Unnamed' : '';
+    return childNotice(same.filter(ofChild(child)), child, { ingredient, waitHours, texts, now, recorded, words });
+  });
+  const shown = parts.filter(Boolean).sort((one, other) => Number(other.warning) - Number(one.warning));
+  return { warning: shown.some((part) => part.warning), lines: shown.flatMap((part) => part.lines), doses: same.map((dose) => dose.id) };
+}
+
+// The notice's part for one child's doses of the ingredient; null for none.
+// `words` chooses its texts: 'Child', 'Unnamed' or '' (no child ever named).
+function childNotice(doses, child, { ingredient, waitHours, texts, now, recorded, words: named }) {
+  const recent = doses.filter((dose) => inLastDay(dose, now));
+  const future = doses.filter((dose) => dose.at > now);
   if (recent.length === 0 && future.length === 0) return null;
-  const waiting = recorded ? null : notBefore(same, waitHours, now);
+  const waiting = recorded && ofChild(child)(recorded) ? null : notBefore(doses, waitHours, now);
   const lines = [];
   if (waiting) {
-    lines.push(fillIn(texts.warning, { ...doseWords(waiting.dose, texts, now), until: dayPhrase(texts.until, waiting.until, now) }));
+    lines.push(fillIn(texts[`warning${named}`], { ...doseWords(waiting.dose, texts, now), until: dayPhrase(texts.until, waiting.until, now) }));
   }
-  const named = (list, template) => {
+  const name = (list, template) => {
     for (const dose of list.slice(0, namedInNotice)) lines.push(fillIn(template, doseWords(dose, texts, now)));
     if (list.length > namedInNotice) lines.push(fillIn(texts.others, { count: String(list.length - namedInNotice) }));
   };
-  named(
+  name(
     recent.filter((dose) => dose !== waiting?.dose && dose.id !== recorded?.id),
-    texts.given,
+    texts[`given${named}`],
   );
-  if (recent.length > 0) lines.push(fillIn(texts.count, { ingredient, count: String(recent.length) }));
+  if (recent.length > 0) lines.push(fillIn(texts[`count${named}`], { child, ingredient, count: String(recent.length) }));
   // Oldest first: the one nearest now is the likeliest mistake of the clock.
-  named([...future].reverse(), texts.futureDose);
-  return { warning: Boolean(waiting), lines, doses: same.map((dose) => dose.id) };
+  name([...future].reverse(), texts[`futureDose${named}`]);
+  return { warning: Boolean(waiting), lines };
 }
 
 // The instants at which the phone's clock shows `hours`:`minutes` on the
@@ -430,8 +478,14 @@ function correctedInstant(time, recorded, now) {
 function sharedText(doses, texts, now) {
   const recent = doses.filter((dose) => inLastDay(dose, now));
   if (recent.length === 0) return texts.shareNone;
+  // Each dose with its child's name, where any child is named.
+  const named = childrenOf(recent).length > 0;
   const line = (dose) =>
-    fillIn(texts.shareLine, { ...doseWords(dose, texts, now), date: calendarDate(dose.at), time: clockTime(dose.at) });
+    fillIn(texts[dose.child ? 'shareLineChild' : named ? 'shareLineUnnamed' : 'shareLine'], {
+      ...doseWords(dose, texts, now),
+      date: calendarDate(dose.at),
+      time: clockTime(dose.at),
+    });
   return [`${texts.shareTitle}:`, ...recent.map(line)].join('\n');
 }
 
@@ -470,8 +524,10 @@ function recordView({ record, texts, ask, now = () => Date.now() }) {
       'div',
       { id: described, className: 'entry-summary' },
       element('p', { className: 'entry-when' }, time),
+      element('p', { className: 'entry-child' }, dose.child || texts.noName),
       element('p', { className: 'entry-what' }, element('strong', {}, words.medicine), ` (${words.ingredient}) ${words.dose} ${fillIn(texts.forWeight, words)}`),
     );
+    if (dose.from === 'other') summary.append(element('p', { className: 'entry-from' }, texts.fromOther));
     if (dose.at > at) summary.append(element('p', { className: 'entry-future' }, texts.future));
     const correctButton = button('correct', texts.correct, described);
     correctButton.setAttribute('aria-expanded', 'false');
@@ -510,7 +566,9 @@ function recordView({ record, texts, ask, now = () => Date.now() }) {
     return item;
   }
 
-  const inWeek = (at) => (dose) => at - dose.at < shownDays * day;
+  // The child whose doses are shown: null for all, '' for those without a name.
+  let shownChild = null;
+  const inWeek = (at) => (dose) => at - dose.at < shownDays * day && (shownChild === null || ofChild(shownChild)(dose));
 
   // The doses shown, newest first, with the removed ones still in their
   // place. A few removed at most: merged into the sorted record in one pass.
@@ -538,6 +596,7 @@ function recordView({ record, texts, ask, now = () => Date.now() }) {
       return item;
     });
     $('record-list').replaceChildren(...items);
+    renderChildren();
     $('record-empty').hidden = all.length > 0;
     $('remove-all').hidden = kept === 0;
     const more = $('record-more');
@@ -547,6 +606,73 @@ function recordView({ record, texts, ask, now = () => Date.now() }) {
       const item = items.find((candidate) => candidate.dataset.id === focusId);
       (item?.querySelector(`[data-record="${focusAction}"]`) ?? $('record-title')).focus();
     }
+  }
+
+  // The choice of child, and each child's name to correct or remove.
+  function renderChildren() {
+    const children = childrenOf(record.doses());
+    if (shownChild && !children.some((child) => sameChild(child, shownChild))) shownChild = null;
+    const filter = $('record-child');
+    const option = (value, label) => element('option', { value, selected: value === (shownChild ?? '*') }, label);
+    filter.replaceChildren(option('*', texts.allChildren), ...children.map((child) => option(child, child)), option('', texts.noName));
+    $('record-filter').hidden = children.length === 0;
+    const names = $('child-names');
+    $('record-children').hidden = children.length === 0;
+    if (names.contains(document.activeElement) && names.querySelector('form:not([hidden])')) return;
+    names.replaceChildren(
+      ...children.map((child) => {
+        const item = element(
+          'li',
+          { className: 'child-entry' },
+          element('p', { className: 'child-name' }, child),
+          element('div', { className: 'entry-actions' }, childButton('rename-child', texts.renameChild, child), childButton('remove-name', texts.removeName, child)),
+        );
+        item.dataset.child = child;
+        return item;
+      }),
+    );
+  }
+  const childButton = (action, label, child) => {
+    const made = element('button', { type: 'button' }, label);
+    made.dataset.record = action;
+    made.setAttribute('aria-label', `${label}: ${child}`);
+    return made;
+  };
+
+  function renameForm(item) {
+    let form = item.querySelector('form');
+    if (!form) {
+      const input = element('input', { type: 'text', required: true, maxLength: longestName, value: item.dataset.child, autocomplete: 'off' });
+      form = element(
+        'form',
+        { className: 'child-rename' },
+        element('label', {}, texts.childNameLabel, ' ', input),
+        element('button', { type: 'submit' }, texts.save),
+        childButton('cancel-rename', texts.cancel, item.dataset.child),
+      );
+      item.append(form);
+    }
+    form.hidden = false;
+    form.querySelector('input').focus();
+  }
+
+  async function removeName(item) {
+    const child = item.dataset.child;
+    if (!(await ask(fillIn(texts.confirmRemoveName, { child }), texts.confirmRemoveNameYes))) return;
+    await renaming(child, '', fillIn(texts.nameRemoved, { child }));
+  }
+
+  async function renaming(child, to, said) {
+    try {
+      await record.rename(child, to);
+    } catch (error) {
+      status(notKept(error));
+      return;
+    }
+    if (shownChild && sameChild(shownChild, child)) shownChild = to || null;
+    render();
+    status(said);
+    $('record-children-title').focus();
   }
 
   const doseOf = (item) => record.doses().find((dose) => dose.id === item.dataset.id);
@@ -676,11 +802,30 @@ function recordView({ record, texts, ask, now = () => Date.now() }) {
       if (action === 'share') share();
       else if (action === 'remove-all') removeAll();
       else if (action === 'record-more') showMore();
+      else if (action === 'rename-child') renameForm(pressed.closest('.child-entry'));
+      else if (action === 'cancel-rename') {
+        const child = pressed.closest('.child-entry');
+        child.querySelector('form').hidden = true;
+        child.querySelector('[data-record="rename-child"]').focus();
+      } else if (action === 'remove-name') removeName(pressed.closest('.child-entry'));
       else if (item && action === 'remove') remove(item);
       else if (item && action === 'undo') undo(item);
       else if (item && (action === 'correct' || action === 'cancel')) toggleCorrection(item, action === 'correct');
       else return false;
       return true;
+    },
+    // Another child chosen to be shown, or all.
+    chooseChild(value) {
+      shownChild = value === '*' ? null : value;
+      listed = dosesAtATime;
+      render();
+    },
+    // A child's name corrected.
+    rename(form) {
+      const child = form.closest('.child-entry').dataset.child;
+      const to = childName(form.querySelector('input').value);
+      if (!to) return form.querySelector('input').focus();
+      return renaming(child, to, fillIn(texts.renamed, { child: to }));
     },
     // The correction form's submit: the dose at the time typed, on the day
     // it means.
