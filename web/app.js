@@ -568,9 +568,9 @@ function calculatorView({ module, record, doseShown }) {
     // comes in with a short fade, so that the tap is seen to be answered; a
     // new one changes on the screen by itself, and a fade would only cost
     // the phone a layer of its own for every tap.
-    const present = (result) => {
+    const present = (result, { spoken = true } = {}) => {
       show(result);
-      announce(speak(result, previous.message));
+      if (spoken) announce(speak(result, previous.message));
       if (sameResult(result, previous)) {
         $('result').animate?.([{ opacity: 0.25 }, { opacity: 1 }], { duration: 250, easing: 'ease-out' });
       }
@@ -590,6 +590,7 @@ function calculatorView({ module, record, doseShown }) {
       }
       // No weight (an empty box, letters, a minus sign): no dose and no
       // wait, but a sentence asking for it.
+      const recordRead = record.isOpen();
       const shownResult = result.noWeight
         ? { medicine, problem: problemText('noWeight') }
         : result.overflow
@@ -599,9 +600,21 @@ function calculatorView({ module, record, doseShown }) {
               dose: result.dose,
               weight: result.weight,
               ...(result.message && { message: result.message }),
-              ...record.resultPart(medicine),
+              ...(recordRead && record.resultPart(medicine)),
             };
-      present(shownResult);
+      const awaitsRecord = !recordRead && shownResult.dose !== undefined;
+      present(shownResult, { spoken: !awaitsRecord });
+      // In a first visit's first moments the record may still be opening: the
+      // dose is shown at once, and what the record holds of it, with the
+      // button, as soon as it is read; screen readers hear both together.
+      if (awaitsRecord) {
+        record.open().then(() => {
+          if (thisTap !== latestTap) return;
+          const whole = { ...shownResult, ...record.resultPart(medicine) };
+          show(whole);
+          announce(speak(whole, previous.message));
+        });
+      }
       if (shownResult.dose !== undefined) doseShown();
       // At the next frame, which lays the page out anyway: asked for here, the
       // measures would lay it out a second time for every tap.
@@ -614,13 +627,10 @@ function calculatorView({ module, record, doseShown }) {
     // that must wait for the module empties it first, so that nothing of an
     // earlier tap is shown while this one waits.
     const compute = module.compute();
-    if (compute && record.isOpen()) answer(compute);
+    if (compute) answer(compute);
     else {
       show({});
-      Promise.all([module.ready(), record.open()]).then(
-        ([call]) => answer(call),
-        (error) => thisTap === latestTap && report(reasonOf(error)),
-      );
+      module.ready().then(answer, (error) => thisTap === latestTap && report(reasonOf(error)));
     }
   }
 
@@ -848,13 +858,11 @@ function start({ loadWasm, loadScript, serviceWorker = true }) {
   record.open().then(() => whenParsed(record.tellDamage));
 
   module.ready().then(
-    () =>
-      record.open().then(() => {
-        // The moment a tap can be answered, the record read too, for the
-        // benchmark (bench/web_startup.mjs).
-        performance.mark('dose-ready');
-        warmUpWhenIdle(module);
-      }),
+    () => {
+      // The moment a tap can be answered, for the benchmark (bench/web_startup.mjs).
+      performance.mark('dose-ready');
+      warmUpWhenIdle(module);
+    },
     // Said at once in the banner (doseModule), not only at the first tap.
     () => {},
   );

@@ -129,7 +129,7 @@ function storedValue(storage) {
 // strict, on disk when they complete. What an earlier version left in
 // localStorage (`value`, or null) is read with it, and moved into it by the
 // next write.
-function databaseStore(database, value) {
+function databaseStore(database, value, made) {
   // What could not be read of the earlier value is said by the next read.
   let earlierDamaged = false;
   const earlier = () => {
@@ -146,8 +146,18 @@ function databaseStore(database, value) {
     return left ? left.doses.filter((dose) => !ids.has(dose.id)) : [];
   };
 
+  // A database made by this start holds nothing yet: its first read asks
+  // nothing of it, which spares a first visit a round trip before its first dose.
+  let empty = made;
   const read = () =>
     new Promise((resolve, reject) => {
+      if (empty) {
+        empty = false;
+        const left = earlier();
+        resolve({ doses: left?.doses ?? [], damaged: earlierDamaged });
+        earlierDamaged = false;
+        return;
+      }
       const request = database.transaction(doseTable, 'readonly').objectStore(doseTable).getAll();
       request.onsuccess = () => {
         const stored = request.result.filter(isDose);
@@ -197,7 +207,11 @@ function databaseStore(database, value) {
     read,
     write,
     // Moves what an earlier version left, where it left any.
-    moveEarlier: () => (earlier() ? write(() => ({})) : Promise.resolve()),
+    moveEarlier() {
+      if (!earlier()) return Promise.resolve();
+      empty = false;
+      return write(() => ({}));
+    },
   };
 }
 
@@ -222,12 +236,16 @@ function valueStore(value) {
 function openDatabase() {
   return new Promise((resolve, reject) => {
     const request = indexedDB.open(databaseName, databaseVersion);
-    request.onupgradeneeded = () => request.result.createObjectStore(doseTable, { keyPath: 'id' });
+    let made = false;
+    request.onupgradeneeded = () => {
+      request.result.createObjectStore(doseTable, { keyPath: 'id' });
+      made = true;
+    };
     request.onsuccess = () => {
       const database = request.result;
       // A later version that changes the database is not held up by this page.
       database.onversionchange = () => database.close();
-      resolve(database);
+      resolve({ database, made });
     };
     request.onerror = () => reject(request.error);
     setTimeout(() => reject(new Error('IndexedDB did not open')), databaseTimeLimit);
@@ -237,19 +255,22 @@ function openDatabase() {
 // The record's storage, or null where the browser keeps nothing (some
 // private modes and file:// pages).
 async function openStore() {
+  // The database opens off the main thread; localStorage is looked at only
+  // after, since a browser's first look at it can hold the main thread while
+  // the page starts.
+  let database = null;
+  let made = false;
+  try {
+    ({ database, made } = await openDatabase());
+  } catch {}
   let value = null;
   try {
     const storage = self.localStorage;
     storage.getItem(recordKey);
     value = storedValue(storage);
   } catch {}
-  let database;
-  try {
-    database = await openDatabase();
-  } catch {
-    return value && valueStore(value);
-  }
-  const store = databaseStore(database, value);
+  if (!database) return value && valueStore(value);
+  const store = databaseStore(database, value, made);
   // At this version's first start: where it cannot be written yet, it is
   // still read with the database, and moved by a later write.
   await store.moveEarlier().catch(() => {});

@@ -440,6 +440,34 @@ test.describe('storage that is full hides nothing it holds, and says why this do
   }
 });
 
+test('a tap before the record is read shows the dose at once, then the warning and the button together', async ({ page }, testInfo) => {
+  await start(page, testInfo, athens('12:30'));
+  await give(page, testInfo, 'depon', athens('12:30'));
+  // The database slow to open, as while a first visit's is made.
+  await page.addInitScript(() => {
+    const open = IDBFactory.prototype.open;
+    const held = new Promise((resolve) => (globalThis.openRecord = resolve));
+    IDBFactory.prototype.open = function (...args) {
+      const request = open.apply(this, args);
+      let handler = null;
+      Object.defineProperty(request, 'onsuccess', { set: (set) => (handler = set), get: () => handler });
+      request.addEventListener('success', (event) => held.then(() => handler?.call(request, event)));
+      return request;
+    };
+  });
+  await page.reload();
+  await page.clock.setFixedTime(athens('14:30'));
+  await tap(page, testInfo, 'panadol');
+  await expect(page.locator('#dose')).toHaveText('5');
+  await expect(page.locator('.give')).toBeHidden();
+  await expect(page.locator('#dose-notice')).toBeHidden();
+  await expect(page.locator('#announcement')).toBeEmpty();
+  await page.evaluate(() => globalThis.openRecord());
+  await expect(page.locator('#dose-notice')).toHaveClass(/warning/);
+  await expect(page.locator('#give')).toBeVisible();
+  await expect(page.locator('#announcement')).toHaveText(/^Προσοχή: δόθηκε DEPON .* Panadol, παρακεταμόλη: 5 ml για 10 κιλά/);
+});
+
 test.describe('two tabs of the page', () => {
   async function twoTabs(page, context, testInfo) {
     await start(page, testInfo, athens('12:30'));
