@@ -38,6 +38,8 @@ case $mode in
     (cd tests/web && DOSE_TABLE="$PWD/../../build/dev/tools/dose-table" npx playwright test) || status=1
     # What Apache and nginx send with the site, with the shipped rules.
     (cd tests/web && node --test hosts.test.mjs) || status=1
+    # The family's record's code, read as the page's plain script.
+    (cd tests/web && node --test share.test.mjs) || status=1
     # The same flows in WebKit (WebKitGTK) and Firefox ESR.
     (cd tests/web && DOSE_TABLE="$PWD/../../build/dev/tools/dose-table" node --test engines/) || status=1
     exit $status

@@ -108,8 +108,10 @@ const inlineScript = (code) => {
   return `<script>${code}</script>`;
 };
 // The page's one script, the first thing in its head: the dose module's
-// factory and web/app.js, started with the promise of the compiled wasm.
-const pageScript = (options) => `(() => {\n${moduleJs.trim()}\n${source('record.js').trim()}\n${source('app.js').trim()}\nstart(${options});\n})();`;
+// factory, the family's record's code, the record and web/app.js, started
+// with the promise of the compiled wasm.
+const pageScript = (options) =>
+  `(() => {\n${moduleJs.trim()}\n${source('share.js').trim()}\n${source('record.js').trim()}\n${source('app.js').trim()}\nstart(${options});\n})();`;
 const style = source('style.css');
 
 // The version the credits show: CMake's project version.
