@@ -8,6 +8,7 @@ import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
+import { Script } from 'node:vm';
 
 const args = Object.fromEntries(
   process.argv.slice(2).map((arg) => {
@@ -110,8 +111,22 @@ const inlineScript = (code) => {
 // The page's one script, the first thing in its head: the dose module's
 // factory, the family's record's code, the record and web/app.js, started
 // with the promise of the compiled wasm.
-const pageScript = (options) =>
-  `(() => {\n${moduleJs.trim()}\n${source('share.js').trim()}\n${source('record.js').trim()}\n${source('app.js').trim()}\nstart(${options});\n})();`;
+// The sources' comments are for their readers, not for a phone to download
+// and parse: lines that are only a comment, and blank ones, are left out.
+// None of the three has a string across lines that such a line could be in;
+// the script is parsed here to be sure it stays whole.
+const withoutComments = (code) =>
+  code
+    .split('\n')
+    .filter((line) => !/^\s*(\/\/.*)?$/.test(line))
+    .join('\n');
+const pageScript = (options) => {
+  const script = `// SPDX-License-Identifier: GPL-3.0-or-later\n(() => {\n${moduleJs.trim()}\n${withoutComments(
+    [source('share.js'), source('record.js'), source('app.js')].join('\n'),
+  )}\nstart(${options});\n})();`;
+  new Script(script);
+  return script;
+};
 const style = source('style.css');
 
 // The version the credits show: CMake's project version.

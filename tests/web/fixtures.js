@@ -50,3 +50,17 @@ export async function openCalculator(page, testInfo) {
   await press(page.locator('.enter'), testInfo);
   await expect(page.locator('#calculator')).toBeVisible();
 }
+
+// «Το έδωσα τώρα», then the child it was given to: a name, chosen where
+// the page offers it and typed where it does not, or null for none.
+export async function giveTo(page, testInfo, child = null) {
+  await press(page.locator('#give'), testInfo);
+  const dialog = page.locator('#which-child');
+  await expect(dialog).toBeVisible();
+  await expect(dialog.locator('#which-child-cancel')).toBeFocused();
+  if (child === null) return press(dialog.locator('[data-child-answer="none"]'), testInfo);
+  const offered = dialog.locator('#child-choices').getByRole('button', { name: child, exact: true });
+  if (await offered.count()) return press(offered, testInfo);
+  await dialog.locator('#child-name').fill(child);
+  return press(dialog.getByRole('button', { name: 'Καταγραφή', exact: true }), testInfo);
+}

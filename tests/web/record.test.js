@@ -7,7 +7,7 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-import { expect, openCalculator, press, test } from './fixtures.js';
+import { expect, giveTo, openCalculator, press, test } from './fixtures.js';
 import { startChromium, storedDoses, texts } from './support.js';
 
 test.skip(({ viewport }) => viewport.width !== 390, 'the page itself: the phone profile is enough');
@@ -30,7 +30,7 @@ async function tap(page, testInfo, which, weight = '10') {
 async function give(page, testInfo, which, time, weight = '10') {
   if (time !== null) await page.clock.setFixedTime(time);
   await tap(page, testInfo, which, weight);
-  await press(page.locator('#give'), testInfo);
+  await giveTo(page, testInfo);
   await expect(page.locator('#give-note')).toContainText('Καταγράφηκε');
   await expect(page.locator('#give')).toBeHidden();
   return page.locator('#give-note').textContent();
@@ -94,7 +94,7 @@ test('a second paracetamol within four hours is warned of before it is given, an
 
   // Asked again: no records nothing, yes records.
   for (const answer of ['#ask-no', '#ask-yes']) {
-    await press(page.locator('#give'), testInfo);
+    await giveTo(page, testInfo);
     await expect(page.locator('#ask')).toBeVisible();
     await expect(page.locator('#ask-no')).toBeFocused();
     await press(page.locator(answer), testInfo);
@@ -288,7 +288,7 @@ test('a dose recorded in the future is named at a tap, with its time, as somethi
   await expect(notice).not.toHaveClass(/warning/);
   await expect(page.locator('#announcement')).toContainText('στις 18:00, ώρα που δεν έχει έρθει ακόμη');
   // Given without a question.
-  await press(page.locator('#give'), testInfo);
+  await giveTo(page, testInfo);
   await expect(page.locator('#give-note')).toContainText('Καταγράφηκε: Panadol');
   await expect(page.locator('#ask')).toBeHidden();
   await openRecord(page, testInfo);
@@ -318,7 +318,7 @@ test('a record kept by the earlier version is read whole, moved, and warned of',
   await openCalculator(page, testInfo);
   await tap(page, testInfo, 'depon');
   await expect(page.locator('#dose-notice')).toContainText('Μην δώσετε παρακεταμόλη πριν από τις 16:30.');
-  await press(page.locator('#give'), testInfo);
+  await giveTo(page, testInfo);
   await press(page.locator('#ask-yes'), testInfo);
   await expect(page.locator('#give-note')).toContainText('Καταγράφηκε');
   expect((await stored(page)).map((dose) => dose.id)).toEqual(['lk1-a', 'lk2-b', expect.any(String)]);
@@ -428,7 +428,7 @@ test.describe('storage that is full hides nothing it holds, and says why this do
       await tap(page, testInfo, 'panadol');
       await expect(page.locator('#dose-notice')).toContainText('Μην δώσετε παρακεταμόλη πριν από τις 16:30.');
       await expect(page.locator('#give')).toBeEnabled();
-      await press(page.locator('#give'), testInfo);
+      await giveTo(page, testInfo);
       await press(page.locator('#ask-yes'), testInfo);
       const said = words.notKept.full.replace('{time}', '14:30');
       await expect(page.locator('#give-note')).toHaveText(said);
@@ -482,7 +482,7 @@ test.describe('two tabs of the page', () => {
     // Algofren beside them, another ingredient.
     await tap(page, testInfo, 'depon');
     await tap(other, testInfo, 'panadol');
-    await Promise.all([press(page.locator('#give'), testInfo), press(other.locator('#give'), testInfo)]);
+    await Promise.all([giveTo(page, testInfo), giveTo(other, testInfo)]);
     // One is recorded; the other asks, with the warning of the first.
     const [asking, recorded] = (await other.locator('#ask').isVisible()) || !(await page.locator('#ask').isVisible()) ? [other, page] : [page, other];
     await expect(asking.locator('#ask')).toBeVisible();
@@ -495,7 +495,7 @@ test.describe('two tabs of the page', () => {
     // Another ingredient in both at the same instant: both kept.
     await tap(page, testInfo, 'algofren');
     await tap(other, testInfo, 'augmentin');
-    await Promise.all([press(page.locator('#give'), testInfo), press(other.locator('#give'), testInfo)]);
+    await Promise.all([giveTo(page, testInfo), giveTo(other, testInfo)]);
     for (const tab of [page, other]) await expect(tab.locator('#give-note')).toContainText('Καταγράφηκε');
     expect((await stored(page)).map((dose) => dose.medicine).sort()).toEqual(['Algofren', 'Augmentin', 'Depon', 'Panadol']);
   });
@@ -525,6 +525,7 @@ test('a dose said to be recorded is kept by a browser killed right after', async
       await page.locator('#weight').fill('10');
       await page.click('[data-medicine="0"]');
       await page.click('#give');
+      await page.click('[data-child-answer="none"]');
       await expect(page.locator('#give-note')).toContainText('Καταγράφηκε');
     } finally {
       await first.kill();

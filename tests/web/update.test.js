@@ -7,7 +7,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
 import { nativeDoseTable } from './cases.js';
-import { expect, openCalculator, press, test } from './fixtures.js';
+import { expect, giveTo, openCalculator, press, test } from './fixtures.js';
 import { buildSite, nextVersion, root, serveSwitchableSite, siteDir, texts, withVersion } from './support.js';
 
 test.skip(({ viewport }) => viewport.width !== 390, 'the site itself: the phone profile is enough');
@@ -123,7 +123,7 @@ test.describe('a corrected version', () => {
     await openFirstVersion(page, '#calculator');
     await page.locator('#weight').fill('10');
     await press(page.locator('[data-medicine="0"]'), testInfo);
-    await press(page.locator('#give'), testInfo);
+    await giveTo(page, testInfo);
     await expect(page.locator('#give-note')).toContainText('DEPON 6,25 ml');
     host.serve(nextSite);
     await page.goto('./');

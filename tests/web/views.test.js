@@ -8,7 +8,7 @@ import { join } from 'node:path';
 
 import { chromium } from '@playwright/test';
 
-import { expect, nativeDoseTable, openCalculator, press, test } from './fixtures.js';
+import { expect, giveTo, nativeDoseTable, openCalculator, press, test } from './fixtures.js';
 import { chromiumLaunchOptions, siteDir, storedDoses, texts } from './support.js';
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
@@ -25,7 +25,7 @@ const views = {
   // A second paracetamol within its wait: the warning above the dose.
   'calculator with a warning': async (page, testInfo) => {
     await views.calculator(page, testInfo);
-    await press(page.locator('#give'), testInfo);
+    await giveTo(page, testInfo);
     await expect(page.locator('#give-note')).toContainText('Καταγράφηκε');
     await press(page.locator('[data-medicine="1"]'), testInfo);
     await expect(page.locator('#dose-notice.warning')).toBeVisible();
@@ -33,7 +33,7 @@ const views = {
   // With a dose, and its time being corrected.
   record: async (page, testInfo) => {
     await views.calculator(page, testInfo);
-    await press(page.locator('#give'), testInfo);
+    await giveTo(page, testInfo);
     await expect(page.locator('#give-note')).toContainText('Καταγράφηκε');
     await press(page.locator('.to-record'), testInfo);
     await press(page.locator('[data-record="correct"]'), testInfo);
@@ -44,7 +44,7 @@ const views = {
     await views.calculator(page, testInfo);
     for (const medicine of ['4', '0']) {
       await press(page.locator(`[data-medicine="${medicine}"]`), testInfo);
-      await press(page.locator('#give'), testInfo);
+      await giveTo(page, testInfo);
       await expect(page.locator('#give-note')).toContainText('Καταγράφηκε');
     }
     await press(page.locator('.to-record'), testInfo);
@@ -185,7 +185,7 @@ test('nothing typed is stored: no cookie, no storage, only the site in the cache
   const stored = await storage();
   expect(stored).toMatchObject({ cookie: '', local: 0, session: 0, databases: ['dosologia'] });
   expect(await page.evaluate(storedDoses)).toEqual([]);
-  await press(page.locator('#give'), testInfo);
+  await giveTo(page, testInfo);
   await expect(page.locator('#give-note')).toContainText('Καταγράφηκε');
   const given = await storage();
   expect(given).toMatchObject({ cookie: '', local: 0, session: 0, databases: ['dosologia'] });
