@@ -701,10 +701,15 @@ function recordView({ record, texts, ask, now = () => Date.now() }) {
   // What a change the browser would not keep is told.
   const notKept = (error) => texts.changeNotKept[error?.reason] ?? texts.changeNotKept.refused;
 
-  // Too late to undo: the place closes, and a focus in it goes to the next dose.
+  // Too late to undo: the place closes, and a focus in it goes to the next
+  // dose; not before the removal is kept, lest the dose be drawn again.
   function settle(id) {
     const removal = removed.get(id);
     if (!removal) return;
+    if (!removal.kept) {
+      removal.late = true;
+      return;
+    }
     clearTimeout(removal.timer);
     removed.delete(id);
     const item = [...$('record-list').children].find((candidate) => candidate.dataset.id === id);
@@ -727,7 +732,10 @@ function recordView({ record, texts, ask, now = () => Date.now() }) {
       removed.delete(dose.id);
       render(dose.id, 'remove');
       status(notKept(error));
+      return;
     }
+    removal.kept = true;
+    if (removal.late) settle(dose.id);
   }
 
   async function undo(item) {

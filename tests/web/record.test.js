@@ -484,8 +484,9 @@ test.describe('two tabs of the page', () => {
     await tap(other, testInfo, 'panadol');
     await Promise.all([giveTo(page, testInfo), giveTo(other, testInfo)]);
     // One is recorded; the other asks, with the warning of the first.
-    const [asking, recorded] = (await other.locator('#ask').isVisible()) || !(await page.locator('#ask').isVisible()) ? [other, page] : [page, other];
-    await expect(asking.locator('#ask')).toBeVisible();
+    const whichAsks = async () => ((await page.locator('#ask').isVisible()) ? 'page' : (await other.locator('#ask').isVisible()) ? 'other' : 'neither');
+    await expect.poll(whichAsks).not.toBe('neither');
+    const [asking, recorded] = (await whichAsks()) === 'page' ? [page, other] : [other, page];
     await expect(recorded.locator('#give-note')).toContainText('Καταγράφηκε');
     await expect(asking.locator('#dose-notice')).toHaveClass(/warning/);
     await expect(asking.locator('#dose-notice')).toContainText('Μην δώσετε παρακεταμόλη πριν από τις 16:30.');
