@@ -36,6 +36,8 @@ const weightAsShown = (text) => text.replace(/\p{Cf}/gu, '').replace(/[^\P{Zs} ]
 
 function viewFromAddress() {
   const name = location.hash.slice(1);
+  // A link with another phone's doses opens the record, to show them.
+  if (location.hash.startsWith(shareFragment)) return 'record';
   return ['calculator', 'credits', 'record'].includes(name) ? name : 'welcome';
 }
 
@@ -441,6 +443,10 @@ function pageRecord(module, heard) {
   }
   const noticeFor = (ingredient, now, recorded) =>
     doseNotice(opened.doses(), { ingredient, ingredientOf, waitHours: waitOf, texts: words(), now, recorded });
+  // The page's own address, for the link of a shared message; none for a
+  // saved file, whose message carries the code alone.
+  const address = () => (location.protocol === 'file:' ? null : `${location.origin}${location.pathname}`);
+  const makeView = () => recordView({ record: opened, texts: words(), ask, address });
   // Said once, above any view, when part of the record could not be read.
   function tellDamage() {
     if (opened?.damaged()) $('record-problem').hidden = false;
@@ -505,9 +511,51 @@ function pageRecord(module, heard) {
       // What was said the last time the view was open is not news now.
       $('record-status').textContent = '';
       $('share-text').hidden = true;
-      view ??= recordView({ record: opened, texts: words(), ask });
+      view ??= makeView();
       view.open();
       tellDamage();
+    },
+    // Another phone's doses, from a pasted message or a link's part after
+    // `#`: read whole, each dose computed again by this page's dose module
+    // from its medicine and weight, and shown before anything is kept; or
+    // refused whole, with nothing kept.
+    async preview(text) {
+      await open();
+      if (!opened) return this.show();
+      view ??= makeView();
+      const texts = words();
+      const read = readShared(text, { medicines: [...medicineButtons()].map((button) => button.dataset.id), now: Date.now() });
+      if (read.refused) return view.refused(texts.refused[read.refused] ?? texts.refused.damaged);
+      let call;
+      try {
+        call = await module.ready();
+      } catch (error) {
+        return view.refused(problemText(reasonOf(error)));
+      }
+      const doses = [];
+      for (const shared of read.doses) {
+        const index = Number.parseInt(medicineById(shared.medicine).dataset.medicine, 10);
+        let result;
+        try {
+          result = call(index, shared.weight, decimalSeparator());
+        } catch {
+          result = null;
+        }
+        if (!result || result.noWeight || result.overflow) return view.refused(texts.refused.weight);
+        doses.push({
+          id: shared.id,
+          medicine: shared.medicine,
+          name: medicineName(index),
+          ingredient: medicineIngredient(index),
+          dose: result.dose,
+          unit: $('unit').textContent,
+          weight: result.weight,
+          at: shared.at,
+          ...(shared.child && { child: shared.child }),
+          from: 'other',
+        });
+      }
+      view.preview(doses);
     },
     // The view drawn again where it is made, after another tab's change.
     refreshView: () => view?.refresh(),
@@ -747,6 +795,15 @@ function calculatorView({ module, record, doseShown }) {
   };
 }
 
+// A link with another phone's doses: shown to be added, and its part after
+// `#` taken out of the address, so that a reload asks nothing.
+function takeSharedLink(record) {
+  if (!location.hash.startsWith(shareFragment)) return;
+  const text = location.hash;
+  history.replaceState(history.state, '', `${location.pathname}${location.search}#record`);
+  record.preview(text);
+}
+
 // The record's view is brought up to date each time it is shown.
 function openView(record, name, options) {
   if (name === 'record') record.show();
@@ -790,6 +847,7 @@ function takeEvents({ calculator, record }) {
     event.preventDefault();
     if (event.target.matches('.entry-correct')) record.correct(event.target);
     else if (event.target.matches('.child-rename')) record.rename(event.target);
+    else if (event.target.id === 'paste-form') record.preview($('paste-text').value);
     else if (event.target.id === 'new-child') {
       // A child not named before; a name of blanks names none.
       const name = childName($('child-name').value);
@@ -799,7 +857,10 @@ function takeEvents({ calculator, record }) {
   });
   // The phone's back button returns from a view as it would from a page.
   addEventListener('popstate', () => openView(record, viewFromAddress(), { moveFocus: true }));
-  addEventListener('hashchange', () => openView(record, viewFromAddress(), { moveFocus: true }));
+  addEventListener('hashchange', () => {
+    openView(record, viewFromAddress(), { moveFocus: true });
+    takeSharedLink(record);
+  });
   // iOS shows a button's :active state only under a touch listener.
   document.addEventListener('touchstart', () => {}, { passive: true });
 }
@@ -875,5 +936,6 @@ function start({ loadWasm, loadScript, serviceWorker = true }) {
     // the lines' heights are fixed, so fitting them resizes nothing here.
     if (self.ResizeObserver) new ResizeObserver(fitLines).observe($('result'));
     calculator.answerCarriedTap();
+    takeSharedLink(record);
   });
 }

@@ -340,6 +340,18 @@ function doseRecord(store, heard) {
       })),
     // A removed dose put back as it was.
     restore: (dose) => change(() => ({ put: [dose] })),
+    // Doses from another phone, added: none that is here already (by its
+    // id) is added again or changed, and nothing here is removed. A child
+    // named here is named as here. Gives how many were added.
+    addShared: (doses) =>
+      change((stored) => {
+        const here = new Set(stored.map((dose) => dose.id));
+        const children = childrenOf(stored);
+        const put = doses
+          .filter((dose) => !here.has(dose.id))
+          .map((dose) => (dose.child ? { ...dose, child: children.find((child) => sameChild(child, dose.child)) ?? dose.child } : dose));
+        return { put, answer: put.length };
+      }),
     clear: () => change(() => ({ clear: true })),
     // True once after a value was set aside.
     damaged() {
@@ -496,9 +508,21 @@ function correctedInstant(time, recorded, now) {
 }
 
 // The last 24 hours as plain text, for the other carer's messenger.
-function sharedText(doses, texts, now) {
+// The last 24 hours as plain text, for the other carer's messenger, ending
+// with what adds them to the other phone's record: a link to `address` (the
+// page's own) with their code after `#`, which no server receives, or,
+// where the page has no address (a saved file), the code alone, to paste.
+function sharedText(doses, texts, now, address) {
   const recent = doses.filter((dose) => inLastDay(dose, now));
   if (recent.length === 0) return texts.shareNone;
+  let code = null;
+  try {
+    code = encodeShared(recent.slice(0, shareMaxDoses).map(({ id, child, medicine, weight, at }) => ({ id, child: child ?? null, medicine, weight, at })));
+  } catch {
+    // A dose this code cannot carry (a weight in another script's digits):
+    // the text goes without it.
+  }
+  const adding = code === null ? [] : ['', address ? texts.shareLinkIntro : texts.shareCodeIntro, address ? `${address}${shareFragment}${code}` : code];
   // Each dose with its child's name, where any child is named.
   const named = childrenOf(recent).length > 0;
   const line = (dose) =>
@@ -507,7 +531,7 @@ function sharedText(doses, texts, now) {
       date: calendarDate(dose.at),
       time: clockTime(dose.at),
     });
-  return [`${texts.shareTitle}:`, ...recent.map(line)].join('\n');
+  return [`${texts.shareTitle}:`, ...recent.map(line), ...adding].join('\n');
 }
 
 // The view «Δόσεις που δόθηκαν»: the last 7 days, newest first, a few at a
@@ -515,7 +539,7 @@ function sharedText(doses, texts, now) {
 // removed dose stays in its place for a while with «Αναίρεση», so that the
 // next dose's button does not move under a second tap. `ask(question, yes)`
 // resolves to the parent's answer.
-function recordView({ record, texts, ask, now = () => Date.now() }) {
+function recordView({ record, texts, ask, address, now = () => Date.now() }) {
   // Said in the view's live region as web/app.js says a dose in its own.
   const status = (text) => announceIn($('record-status'), text);
   const element = (tag, properties = {}, ...children) => {
@@ -535,8 +559,8 @@ function recordView({ record, texts, ask, now = () => Date.now() }) {
     return made;
   };
 
-  function entry(dose, at) {
-    const described = `dose-${dose.id}`;
+  function entry(dose, at, prefix = 'dose') {
+    const described = `${prefix}-${dose.id}`;
     const words = doseWords(dose, texts, at);
     const days = dayNumber(dose.at) - dayNumber(at);
     const when = `${days === 0 ? texts.day.today : days === -1 ? texts.day.yesterday : calendarDate(dose.at)} ${clockTime(dose.at)}`;
@@ -691,9 +715,10 @@ function recordView({ record, texts, ask, now = () => Date.now() }) {
       return;
     }
     if (shownChild && sameChild(shownChild, child)) shownChild = to || null;
+    // Out of the form first: a form being typed in is not drawn again.
+    $('record-children-title').focus();
     render();
     status(said);
-    $('record-children-title').focus();
   }
 
   const doseOf = (item) => record.doses().find((dose) => dose.id === item.dataset.id);
@@ -770,7 +795,7 @@ function recordView({ record, texts, ask, now = () => Date.now() }) {
   }
 
   async function share() {
-    const text = sharedText(record.doses(), texts, now());
+    const text = sharedText(record.doses(), texts, now(), address());
     $('share-text').hidden = true;
     if (navigator.share) {
       try {
@@ -791,6 +816,54 @@ function recordView({ record, texts, ask, now = () => Date.now() }) {
       shown.hidden = false;
       status(texts.copyFailed);
       shown.select();
+    }
+  }
+
+  // Doses from another phone, shown before anything is kept.
+  let pending = null;
+  function preview(doses) {
+    pending = doses;
+    const at = now();
+    $('shared-refused').hidden = true;
+    $('shared-list').replaceChildren(
+      ...doses.map((dose) => {
+        const item = entry(dose, at, 'shared');
+        item.querySelector('.entry-actions').remove();
+        if (record.doses().some((kept) => kept.id === dose.id)) item.querySelector('.entry-summary').append(element('p', { className: 'entry-here' }, texts.alreadyHere));
+        return item;
+      }),
+    );
+    $('shared-preview').hidden = false;
+    $('paste-form').hidden = true;
+    $('add-from-other').setAttribute('aria-expanded', 'false');
+    $('shared-title').focus();
+  }
+  function closePreview(said) {
+    pending = null;
+    $('shared-preview').hidden = true;
+    render();
+    status(said);
+    $('record-title').focus();
+  }
+  async function addPending() {
+    const doses = pending;
+    if (!doses) return;
+    let added;
+    try {
+      added = await record.addShared(doses);
+    } catch (error) {
+      status(notKept(error));
+      return;
+    }
+    closePreview(added > 0 ? fillIn(texts.added, { count: String(added) }) : texts.addedNone);
+  }
+  function togglePaste() {
+    const form = $('paste-form');
+    form.hidden = !form.hidden;
+    $('add-from-other').setAttribute('aria-expanded', String(!form.hidden));
+    if (!form.hidden) {
+      $('paste-text').value = '';
+      $('paste-text').focus();
     }
   }
 
@@ -831,6 +904,9 @@ function recordView({ record, texts, ask, now = () => Date.now() }) {
       if (action === 'share') share();
       else if (action === 'remove-all') removeAll();
       else if (action === 'record-more') showMore();
+      else if (action === 'add-from-other') togglePaste();
+      else if (action === 'shared-add') addPending();
+      else if (action === 'shared-cancel') closePreview(texts.previewCancelled);
       else if (action === 'rename-child') renameForm(pressed.closest('.child-entry'));
       else if (action === 'cancel-rename') {
         const child = pressed.closest('.child-entry');
@@ -842,6 +918,15 @@ function recordView({ record, texts, ask, now = () => Date.now() }) {
       else if (item && (action === 'correct' || action === 'cancel')) toggleCorrection(item, action === 'correct');
       else return false;
       return true;
+    },
+    preview,
+    // A message that could not be read, said whole; nothing is kept.
+    refused(sentence) {
+      pending = null;
+      $('shared-preview').hidden = true;
+      $('shared-refused').textContent = sentence;
+      $('shared-refused').hidden = false;
+      status(sentence);
     },
     // Another child chosen to be shown, or all.
     chooseChild(value) {
