@@ -59,6 +59,9 @@ async function pageState() {
     give: shown('#give'),
     given: text('#give-note'),
     asking: element('#ask')?.open ? text('#ask-question') : '',
+    childAsked: element('#which-child')?.open ?? false,
+    childChoices: all('#child-choices button').map((button) => button.textContent).join(),
+    preview: shown('#shared-preview') ? all('#shared-list .record-entry').map((entry) => entry.textContent) : [],
     entries: all('#record-list .record-entry').map((entry) => ({
       when: entry.querySelector('.entry-when')?.textContent,
       at: entry.querySelector('time')?.dateTime,
@@ -473,6 +476,7 @@ for (const engine of [webkit, firefox]) {
 
           const before = await page.evaluate(() => Date.now());
           await page.click('#give');
+          await page.click('[data-child-answer="none"]');
           const { stored } = await until(page, 'the dose recorded', { give: false, stored: (doses) => doses?.length === 1 });
           const after = await page.evaluate(() => Date.now());
           const [dose] = stored;
@@ -527,6 +531,7 @@ for (const engine of [webkit, firefox]) {
 
           // Given anyway, it is asked about first, the safe answer focused; «Άκυρο» records nothing.
           await page.click('#give');
+          await page.click('[data-child-answer="none"]');
           await until(page, 'the question', { asking: fill(words.confirmGive, { ingredient }), focused: 'ask-no' });
           assert.deepEqual(await axeViolations(page), [], 'axe with the question open');
           await page.click('#ask-no');
@@ -585,9 +590,11 @@ for (const engine of [webkit, firefox]) {
             await until(other, "Panadol's dose, with nothing recorded", { dose: (dose) => dose !== '', notice: '', give: true });
             await doseFor(page, '10', 0, { notice: '', give: true });
             await page.click('#give');
+          await page.click('[data-child-answer="none"]');
             await until(page, 'DEPON recorded', { give: false, stored: (doses) => doses?.length === 1 });
             // The second tab learns of it, and asks before it records.
             await other.click('#give');
+            await other.click('[data-child-answer="none"]');
             await until(other, 'the question in the second tab', {
               asking: fill(words.confirmGive, { ingredient: texts.medicines[0].ingredient }),
               warning: true,
@@ -608,6 +615,7 @@ for (const engine of [webkit, firefox]) {
           await openCalculator(page, site.url);
           await doseFor(page, '10', 0, { give: true });
           await page.click('#give');
+          await page.click('[data-child-answer="none"]');
           const { stored } = await until(page, 'the dose recorded', { give: false, stored: (doses) => doses?.length === 1 });
           await page.click('.to-record');
           await until(page, 'the record', { view: 'record', entries: (entries) => entries.length === 1 });
@@ -627,6 +635,69 @@ for (const engine of [webkit, firefox]) {
           const clock = await page.evaluate((at) => new Date(at).toTimeString().slice(0, 5), corrected[0].at);
           assert.equal(clock, typed, 'kept at the time typed');
           assert.ok(corrected[0].at <= Date.now() && Date.now() - corrected[0].at < 48 * 3_600_000, 'today or the day before, not in the future');
+        });
+      }
+
+      if (language === languages[0][0]) {
+        flow('two children: each warning names its child, only the same child is asked about, and the shared link adds the doses on another phone', async () => {
+          const words = texts.page.record;
+          const ingredient = texts.medicines[0].ingredient;
+          await emptyRecord(page, site.url);
+          await openCalculator(page, site.url);
+          // For whom: typed the first time, chosen from then on.
+          const giveTo = async (child, { typed = false } = {}) => {
+            await page.click('#give');
+            await until(page, 'the question of the child', { childAsked: true, focused: 'which-child-cancel' });
+            if (typed) {
+              await page.fill('#child-name', child);
+              await page.click('#new-child [type="submit"]');
+            } else await page.click(`[data-child-answer="name:${child}"]`);
+          };
+          await doseFor(page, '10', 0, { give: true });
+          await giveTo('Μαρία', { typed: true });
+          await until(page, 'DEPON recorded for Μαρία', { given: (given) => given.startsWith(fill(words.recordedChild, { child: 'Μαρία', medicine: medicines[0], dose: '', at: '' }).split(':')[0]) });
+          await choose(page, 1, { warning: true, notice: (notice) => notice.startsWith(words.warningChild.split('{medicine}')[0].replace('{child}', 'Μαρία')) });
+          await page.click('#give');
+          await until(page, 'Μαρία offered', { childAsked: true, childChoices: 'Μαρία' });
+          assert.deepEqual(await axeViolations(page), [], 'axe on the question of the child');
+          await page.fill('#child-name', 'Νίκος');
+          await page.click('#new-child [type="submit"]');
+          await until(page, 'Panadol recorded for Νίκος, without a question', { asking: '', stored: (doses) => doses?.length === 2 });
+          await choose(page, 0, { warning: true });
+          await giveTo('Μαρία');
+          await until(page, 'the question for Μαρία', { asking: fill(words.confirmGiveChild, { ingredient, child: 'Μαρία' }) });
+          await page.click('#ask-no');
+          await until(page, 'nothing more recorded', { asking: '', stored: (doses) => doses?.length === 2 });
+
+          // The message, shown to copy: the link carries the doses after #.
+          await page.click('.to-record');
+          await until(page, 'the record with both children', { view: 'record', entries: (entries) => entries.length === 2 });
+          assert.deepEqual(await axeViolations(page), [], 'axe on the record with names');
+          await page.evaluate(() => {
+            Object.defineProperty(navigator, 'share', { value: undefined, configurable: true });
+            Object.defineProperty(navigator, 'clipboard', { value: { writeText: () => Promise.reject(new Error('refused')) }, configurable: true });
+          });
+          await page.click('#share');
+          const link = await waitFor(
+            () => page.evaluate(() => document.querySelector('#share-text').value.split('\n').find((line) => line.includes('#add='))),
+            { what: 'the link in the message' },
+          );
+          // The other phone: this browser with its record emptied.
+          await emptyRecord(page, site.url);
+          // Opened anew, as on a phone where the page was not open.
+          await page.open('about:blank');
+          await page.open(link);
+          await until(page, 'the preview', {
+            view: 'record',
+            focused: 'shared-title',
+            preview: (shown) => shown.length === 2 && shown.every((entry) => /Μαρία|Νίκος/.test(entry)),
+            stored: (doses) => doses?.length === 0,
+          });
+          assert.deepEqual(await axeViolations(page), [], 'axe on the preview');
+          await page.click('#shared-add');
+          await until(page, 'the doses added', { recordStatus: fill(words.added, { count: '2' }), stored: (doses) => doses?.length === 2 });
+          await openCalculator(page, site.url);
+          await doseFor(page, '10', 1, { warning: true, notice: (notice) => notice.includes('«Μαρία»') && notice.includes('«Νίκος»') });
         });
       }
 
