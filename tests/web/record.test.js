@@ -248,8 +248,11 @@ test.describe('«Αποστολή» sends the last 24 hours as plain text', () =
     { name: 'copied where there is no share sheet', share: false, clipboard: true, said: words.copied },
     { name: 'shown to copy where the clipboard is refused', share: false, clipboard: false, said: words.copyFailed },
   ];
+  // Ending with the link that adds them to the other phone's record.
+  const escape = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+  const message = (baseURL) => new RegExp(`^${escape(expected)}\n\n${escape(words.shareLinkIntro)}\n${escape(baseURL)}#add=D1\\.[A-Za-z0-9_-]+\\.[0-9a-f]{8}$`);
   for (const { name, share, clipboard, said } of ways) {
-    test(name, async ({ page }, testInfo) => {
+    test(name, async ({ page, baseURL }, testInfo) => {
       await page.addInitScript(
         ({ share, clipboard }) => {
           self.sent = [];
@@ -267,10 +270,10 @@ test.describe('«Αποστολή» sends the last 24 hours as plain text', () =
       await press(page.locator('#share'), testInfo);
       await expect(page.locator('#record-status')).toHaveText(said);
       if (clipboard) {
-        expect(await page.evaluate(() => self.sent)).toEqual([expected]);
+        expect(await page.evaluate(() => self.sent)).toEqual([expect.stringMatching(message(baseURL))]);
         await expect(page.locator('#share-text')).toBeHidden();
       } else {
-        await expect(page.locator('#share-text')).toHaveValue(expected);
+        await expect(page.locator('#share-text')).toHaveValue(message(baseURL));
         await expect(page.locator('#share-text')).toBeFocused();
       }
     });

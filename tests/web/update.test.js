@@ -133,6 +133,7 @@ test.describe('a corrected version', () => {
       await page.goto('./#record');
       await expect(page.locator('#credits .version')).toHaveText(versionLabel(nextVersion));
       await expect(page.locator('#record-list .entry-what'), offline ? 'offline' : 'online').toHaveText(['DEPON (παρακεταμόλη) 6,25 ml για 10 κιλά']);
+      await expect(page.locator('#record-list .entry-child')).toHaveText([texts.page.record.noName]);
     }
     await context.setOffline(false);
   });

@@ -51,6 +51,30 @@ const views = {
     await press(page.locator('[data-record="remove"]').first(), testInfo);
     await expect(page.locator('[data-record="undo"]')).toBeFocused();
   },
+  // Which child: the question, a child already named offered.
+  'calculator, asking which child': async (page, testInfo) => {
+    await views.calculator(page, testInfo);
+    await giveTo(page, testInfo, 'Μαρία');
+    await expect(page.locator('#give-note')).toContainText('Καταγράφηκε');
+    await press(page.locator('[data-medicine="4"]'), testInfo);
+    await press(page.locator('#give'), testInfo);
+    await expect(page.locator('#which-child-cancel')).toBeFocused();
+  },
+  // Another phone's doses, shown before they are added.
+  'record, another phone\'s doses': async (page, testInfo) => {
+    await views.calculator(page, testInfo);
+    await giveTo(page, testInfo, 'Μαρία');
+    await expect(page.locator('#give-note')).toContainText('Καταγράφηκε');
+    await press(page.locator('.to-record'), testInfo);
+    await page.evaluate(() => Object.defineProperty(navigator, 'share', { value: undefined }));
+    await page.evaluate(() => Object.defineProperty(navigator, 'clipboard', { value: { writeText: () => Promise.reject(new Error('refused')) } }));
+    await press(page.locator('#share'), testInfo);
+    const message = await page.locator('#share-text').inputValue();
+    await press(page.locator('#add-from-other'), testInfo);
+    await page.locator('#paste-text').fill(message);
+    await press(page.getByRole('button', { name: texts.page.record.pasteShow, exact: true }), testInfo);
+    await expect(page.locator('#shared-title')).toBeFocused();
+  },
   credits: async (page, testInfo) => {
     await page.goto('./');
     await press(page.locator('.to-credits'), testInfo);
