@@ -36,6 +36,17 @@ async function expectWorking(page, testInfo) {
   await expect(page.locator('#problem')).toBeHidden();
 }
 
+// The same, the page opened anew with the network gone.
+async function expectWorkingOffline(page, context, testInfo) {
+  await context.setOffline(true);
+  try {
+    await openCalculator(page, testInfo);
+    await expectWorking(page, testInfo);
+  } finally {
+    await context.setOffline(false);
+  }
+}
+
 // The failure's sentence, in the result and in the live region, and no dose.
 async function expectProblem(page, sentence, medicine = 'DEPON') {
   await expect(page.locator('#problem')).toHaveText(sentence);
@@ -135,13 +146,7 @@ test.describe('where the wasm cannot run, the dose comes from its JavaScript for
             return names.flat().some((request) => new RegExp(pattern).test(request.url));
           }, scriptForm.source);
         await expect.poll(kept, { message: 'the script form kept for offline use', timeout: 15_000 }).toBe(true);
-        await context.setOffline(true);
-        try {
-          await openCalculator(page, testInfo);
-          await expectWorking(page, testInfo);
-        } finally {
-          await context.setOffline(false);
-        }
+        await expectWorkingOffline(page, context, testInfo);
       });
     });
   }
@@ -293,13 +298,7 @@ test.describe('a first visit that misses files', () => {
       await back(page, testInfo);
       const controlled = () => page.evaluate(() => navigator.serviceWorker.controller !== null);
       await expect.poll(controlled, { message: 'a worker controls the page', timeout: 15_000 }).toBe(true);
-      await context.setOffline(true);
-      try {
-        await openCalculator(page, testInfo);
-        await expectWorking(page, testInfo);
-      } finally {
-        await context.setOffline(false);
-      }
+      await expectWorkingOffline(page, context, testInfo);
     });
   }
 });

@@ -13,6 +13,13 @@ import { chromiumLaunchOptions, siteDir, storedDoses, texts } from './support.js
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
+// The calculator's dose given to a child named Μαρία.
+async function givenToMaria(page, testInfo) {
+  await views.calculator(page, testInfo);
+  await giveTo(page, testInfo, 'Μαρία');
+  await expect(page.locator('#give-note')).toContainText('Καταγράφηκε');
+}
+
 // Each view as a parent reaches it; the calculator with a dose and a message.
 const views = {
   welcome: async (page) => page.goto('./'),
@@ -53,18 +60,14 @@ const views = {
   },
   // Which child: the question, a child already named offered.
   'calculator, asking which child': async (page, testInfo) => {
-    await views.calculator(page, testInfo);
-    await giveTo(page, testInfo, 'Μαρία');
-    await expect(page.locator('#give-note')).toContainText('Καταγράφηκε');
+    await givenToMaria(page, testInfo);
     await press(page.locator('[data-medicine="4"]'), testInfo);
     await press(page.locator('#give'), testInfo);
     await expect(page.locator('#which-child-cancel')).toBeFocused();
   },
   // Another phone's doses, shown before they are added.
   'record, another phone\'s doses': async (page, testInfo) => {
-    await views.calculator(page, testInfo);
-    await giveTo(page, testInfo, 'Μαρία');
-    await expect(page.locator('#give-note')).toContainText('Καταγράφηκε');
+    await givenToMaria(page, testInfo);
     await press(page.locator('.to-record'), testInfo);
     await page.evaluate(() => Object.defineProperty(navigator, 'share', { value: undefined }));
     await page.evaluate(() => Object.defineProperty(navigator, 'clipboard', { value: { writeText: () => Promise.reject(new Error('refused')) } }));
