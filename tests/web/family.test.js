@@ -4,10 +4,11 @@
 // added from one message, by its link or pasted, previewed first, every
 // dose computed again here, and a message that cannot be read refused whole
 // with nothing kept. The clock is Playwright's, in Athens' time zone.
+import { join } from 'node:path';
 import { crc32 } from 'node:zlib';
 
 import { expect, giveTo, openCalculator, press, test } from './fixtures.js';
-import { storedDoses, texts } from './support.js';
+import { siteDir, storedDoses, texts } from './support.js';
 
 test.skip(({ viewport }) => viewport.width !== 390, 'the page itself: the phone profile is enough');
 test.use({ timezoneId: 'Europe/Athens' });
@@ -176,6 +177,32 @@ test('two phones: the shared message opens on the other, shows its doses before 
   } finally {
     await other.close();
   }
+});
+
+test('the saved single file, which has no address, sends the code alone, and its paste adds the doses', async ({ page }, testInfo) => {
+  await page.addInitScript(() => {
+    self.sent = [];
+    Object.defineProperty(navigator, 'share', { value: undefined });
+    Object.defineProperty(navigator, 'clipboard', { value: { writeText: (text) => (self.sent.push(text), Promise.resolve()) } });
+  });
+  await page.clock.setFixedTime(athens('12:30'));
+  await page.goto(`file://${join(siteDir, 'dosologia.html')}#calculator`);
+  await give(page, testInfo, 'depon', athens('12:30'), 'Μαρία');
+  await openRecord(page, testInfo);
+  await press(page.locator('#share'), testInfo);
+  await expect(page.locator('#record-status')).toHaveText(words.copied);
+  const message = (await page.evaluate(() => self.sent))[0];
+  const lines = message.split('\n');
+  expect(lines.at(-2)).toBe(words.shareCodeIntro);
+  expect(lines.at(-1)).toMatch(/^D1\.[A-Za-z0-9_-]+\.[0-9a-f]{8}$/);
+  // The other phone: the site, with nothing recorded.
+  await page.goto('./#record');
+  await press(page.locator('#add-from-other'), testInfo);
+  await page.locator('#paste-text').fill(message);
+  await press(page.getByRole('button', { name: words.pasteShow, exact: true }), testInfo);
+  await expect(preview(page).locator('.entry-child')).toHaveText(['Μαρία']);
+  await press(page.locator('#shared-add'), testInfo);
+  await expect(page.locator('#record-status')).toHaveText(fill(words.added, { count: '1' }));
 });
 
 // A code as the page writes it, of entries [id, child, medicine, weight, at].
