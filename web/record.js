@@ -38,7 +38,19 @@ const isText = (value) => typeof value === 'string' && value.length > 0 && value
 // A child's name as the parent typed it: trimmed, its blanks one, at most
 // this long; '' for none.
 const longestName = 40;
-const childName = (typed) => String(typed ?? '').normalize('NFC').replace(/\s+/gu, ' ').trim().slice(0, longestName).trim();
+// What would break its line or turn how the rest is shown (a control
+// character, half a pair, a direction override) is no part of a name.
+const childName = (typed) =>
+  [
+    ...String(typed ?? '')
+      .normalize('NFC')
+      .replace(/\s+/gu, ' ')
+      .replace(/[\p{Cc}\p{Cs}\u202a-\u202e\u2066-\u2069]/gu, '')
+      .trim(),
+  ]
+    .slice(0, longestName)
+    .join('')
+    .trim();
 // Two spellings of one name are one child: «μαρία» is «Μαρία».
 const sameChild = (one, other) => childName(one).toLocaleLowerCase('el') === childName(other).toLocaleLowerCase('el');
 // `child`, where named, and `from` ('other' for a dose added from another
@@ -520,9 +532,10 @@ function sharedText(doses, texts, now, address) {
     code = encodeShared(recent.slice(0, shareMaxDoses).map(({ id, child, medicine, weight, at }) => ({ id, child: child ?? null, medicine, weight, at })));
   } catch {
     // A dose this code cannot carry (a weight in another script's digits):
-    // the text goes without it.
+    // the text goes without it, and says so.
   }
-  const adding = code === null ? [] : ['', address ? texts.shareLinkIntro : texts.shareCodeIntro, address ? `${address}${shareFragment}${code}` : code];
+  const adding =
+    code === null ? ['', texts.shareNoLink] : ['', address ? texts.shareLinkIntro : texts.shareCodeIntro, address ? `${address}${shareFragment}${code}` : code];
   // Each dose with its child's name, where any child is named.
   const named = childrenOf(recent).length > 0;
   const line = (dose) =>

@@ -94,6 +94,45 @@ test('two children on one phone: each warning names its child, and only the same
   expect(await page.evaluate(storedDoses)).toHaveLength(3);
 });
 
+test('a name typed with what would break its line or its direction is kept without it, and still travels in the link', async ({ page }, testInfo) => {
+  await page.addInitScript(() => {
+    self.sent = [];
+    Object.defineProperty(navigator, 'share', { value: undefined });
+    Object.defineProperty(navigator, 'clipboard', { value: { writeText: (text) => (self.sent.push(text), Promise.resolve()) } });
+  });
+  await page.clock.setFixedTime(athens('12:30'));
+  await openCalculator(page, testInfo);
+  await give(page, testInfo, 'depon', athens('12:30'), '\u202eΜαρία\u0007\u2066');
+  expect((await page.evaluate(storedDoses))[0].child).toBe('Μαρία');
+  await openRecord(page, testInfo);
+  await press(page.locator('#share'), testInfo);
+  await expect(page.locator('#record-status')).toHaveText(words.copied);
+  expect((await page.evaluate(() => self.sent))[0]).toMatch(/#add=D1\./);
+});
+
+test('a message whose doses its code cannot carry says that it has no link', async ({ page }, testInfo) => {
+  // A browser in Arabic writes the weight with its own separator, «12٫5».
+  await page.addInitScript(() => {
+    Object.defineProperty(Navigator.prototype, 'language', { get: () => 'ar-EG' });
+    self.sent = [];
+    Object.defineProperty(navigator, 'share', { value: undefined });
+    Object.defineProperty(navigator, 'clipboard', { value: { writeText: (text) => (self.sent.push(text), Promise.resolve()) } });
+  });
+  await page.clock.setFixedTime(athens('12:30'));
+  await openCalculator(page, testInfo);
+  await page.locator('#weight').fill('12,5');
+  await press(page.locator('[data-medicine="0"]'), testInfo);
+  await expect(page.locator('#weight-read')).toHaveText('για 12٫5 κιλά');
+  await giveTo(page, testInfo, 'Μαρία');
+  await expect(page.locator('#give-note')).toContainText('Καταγράφηκε');
+  await openRecord(page, testInfo);
+  await press(page.locator('#share'), testInfo);
+  await expect(page.locator('#record-status')).toHaveText(words.copied);
+  const message = (await page.evaluate(() => self.sent))[0];
+  expect(message.split('\n').at(-1)).toBe(words.shareNoLink);
+  expect(message).not.toMatch(/#add=/);
+});
+
 test('a name with markup is shown as text, and runs nothing', async ({ page }, testInfo) => {
   const name = '<img src=x onerror="document.title=1">';
   await page.clock.setFixedTime(athens('12:30'));
