@@ -70,6 +70,17 @@ function medicineById(id) {
   return medicinesById.get(id);
 }
 
+// The dose of `medicine` (its index) as the record keeps it, from the dose
+// module's answer: by the medicine's id, with what the page shows.
+const doseToRecord = (medicine, { dose, weight }) => ({
+  medicine: medicineButtons()[medicine].dataset.id,
+  name: medicineName(medicine),
+  ingredient: medicineIngredient(medicine),
+  dose,
+  unit: $('unit').textContent,
+  weight,
+});
+
 // The chosen medicine's button stays pressed until another is chosen, Ξανά
 // is pressed or the weight changes; null chooses none.
 function choose(medicine) {
@@ -434,11 +445,7 @@ function pageRecord(module, heard) {
   function waitingFor(doses, ingredient, child, at) {
     const mayBe = (dose) => !child || !dose.child || sameChild(dose.child, child);
     return doses
-      .filter((dose) => ingredientOf(dose) === ingredient && mayBe(dose) && dose.at <= at)
-      .filter((dose) => {
-        const hours = waitOf(dose.medicine);
-        return hours !== null && dose.at + hours * hour > at;
-      })
+      .filter((dose) => ingredientOf(dose) === ingredient && mayBe(dose) && waitsUntil(dose, waitOf, at) !== null)
       .map((dose) => dose.id);
   }
   const noticeFor = (ingredient, now, recorded) =>
@@ -542,18 +549,7 @@ function pageRecord(module, heard) {
           result = null;
         }
         if (!result || result.noWeight || result.overflow) return view.refused(texts.refused.weight);
-        doses.push({
-          id: shared.id,
-          medicine: shared.medicine,
-          name: medicineName(index),
-          ingredient: medicineIngredient(index),
-          dose: result.dose,
-          unit: $('unit').textContent,
-          weight: result.weight,
-          at: shared.at,
-          ...(shared.child && { child: shared.child }),
-          from: 'other',
-        });
+        doses.push({ id: shared.id, ...doseToRecord(index, result), at: shared.at, ...(shared.child && { child: shared.child }), from: 'other' });
       }
       view.preview(doses);
     },
@@ -719,15 +715,7 @@ function calculatorView({ module, record, doseShown }) {
       const ingredient = medicineIngredient(result.medicine);
       const child = await askChild(record.children());
       if (child === null || thisTap !== latestTap) return;
-      const dose = {
-        medicine: medicineButtons()[result.medicine].dataset.id,
-        name: medicineName(result.medicine),
-        ingredient,
-        dose: result.dose,
-        unit: $('unit').textContent,
-        weight: result.weight,
-        ...(child && { child }),
-      };
+      const dose = { ...doseToRecord(result.medicine, result), ...(child && { child }) };
       const confirmed = () =>
         ask(fillIn(texts[child ? 'confirmGiveChild' : 'confirmGive'], { ingredient, child }), texts.confirmGiveYes);
       let known = record.waiting(ingredient, child, Date.now());
@@ -868,10 +856,10 @@ function takeEvents({ calculator, record }) {
 // The service worker (web/sw.js), registered as soon as the page has
 // loaded: the files it keeps are fetched beside nothing the first dose
 // needs, and the sooner, the less of a first visit a dropped network can
-// leave unkept. Where that failed (sw.js, or a file it keeps, did not come), it is
-// registered again at the next dose shown (the function given back) and
-// whenever the page is shown again, so that a first visit that ends with
-// working taps leaves the page working offline. A new version's worker takes
+// leave unkept. Where that failed (sw.js, or a file it keeps, did not
+// come), it is registered again at the next dose shown (the function given
+// back) and whenever the page is shown again, so that a first visit that
+// ends with working taps leaves the page working offline. A new version's worker takes
 // over at once, and `updateArrived` is told. A returning page, an installed
 // app resumed from memory among them, asks for a newer version each time it
 // is shown.

@@ -38,21 +38,23 @@ const isText = (value) => typeof value === 'string' && value.length > 0 && value
 // A child's name as the parent typed it: trimmed, its blanks one, at most
 // this long; '' for none.
 const longestName = 40;
-// What would break its line or turn how the rest is shown (a control
-// character, half a pair, a direction override) is no part of a name.
+// What would break its line or turn how the rest is shown is no part of a
+// name: the characters a shared message refuses in one (web/share.js).
+const unshownInName = new RegExp(shareUnshown.source, 'gu');
 const childName = (typed) =>
   [
     ...String(typed ?? '')
       .normalize('NFC')
       .replace(/\s+/gu, ' ')
-      .replace(/[\p{Cc}\p{Cs}\u202a-\u202e\u2066-\u2069]/gu, '')
+      .replace(unshownInName, '')
       .trim(),
   ]
     .slice(0, longestName)
     .join('')
     .trim();
 // Two spellings of one name are one child: «μαρία» is «Μαρία».
-const sameChild = (one, other) => childName(one).toLocaleLowerCase('el') === childName(other).toLocaleLowerCase('el');
+const childKey = (name) => childName(name).toLocaleLowerCase('el');
+const sameChild = (one, other) => childKey(one) === childKey(other);
 // `child`, where named, and `from` ('other' for a dose added from another
 // phone) came with the family's record; a dose of an earlier version has neither.
 const isDose = (dose) =>
@@ -68,7 +70,7 @@ function childrenOf(doses) {
   const first = new Map();
   for (const dose of doses) {
     if (!dose.child) continue;
-    const key = dose.child.toLocaleLowerCase('el');
+    const key = childKey(dose.child);
     const seen = first.get(key);
     if (!seen || dose.at < seen.at) first.set(key, { name: seen?.name ?? dose.child, at: Math.min(dose.at, seen?.at ?? dose.at) });
   }
@@ -161,24 +163,21 @@ function databaseStore(database, value, made) {
   // A database made by this start holds nothing yet: its first read asks
   // nothing of it, which spares a first visit a round trip before its first dose.
   let empty = made;
-  const read = () =>
+  const all = () =>
     new Promise((resolve, reject) => {
-      if (empty) {
-        empty = false;
-        const left = earlier();
-        resolve({ doses: left?.doses ?? [], damaged: earlierDamaged });
-        earlierDamaged = false;
-        return;
-      }
       const request = database.transaction(doseTable, 'readonly').objectStore(doseTable).getAll();
-      request.onsuccess = () => {
-        const stored = request.result.filter(isDose);
-        const left = earlier();
-        resolve({ doses: [...stored, ...withEarlier(stored, left)], damaged: stored.length < request.result.length || earlierDamaged });
-        earlierDamaged = false;
-      };
+      request.onsuccess = () => resolve(request.result);
       request.onerror = () => reject(request.error);
     });
+  async function read() {
+    const found = empty ? [] : await all();
+    empty = false;
+    const stored = found.filter(isDose);
+    const left = earlier();
+    const damaged = stored.length < found.length || earlierDamaged;
+    earlierDamaged = false;
+    return { doses: [...stored, ...withEarlier(stored, left)], damaged };
+  }
 
   const write = (update) =>
     new Promise((resolve, reject) => {
@@ -253,14 +252,18 @@ function openDatabase() {
       request.result.createObjectStore(doseTable, { keyPath: 'id' });
       made = true;
     };
+    const limit = setTimeout(() => reject(new Error('IndexedDB did not open')), databaseTimeLimit);
     request.onsuccess = () => {
+      clearTimeout(limit);
       const database = request.result;
       // A later version that changes the database is not held up by this page.
       database.onversionchange = () => database.close();
       resolve({ database, made });
     };
-    request.onerror = () => reject(request.error);
-    setTimeout(() => reject(new Error('IndexedDB did not open')), databaseTimeLimit);
+    request.onerror = () => {
+      clearTimeout(limit);
+      reject(request.error);
+    };
   });
 }
 
@@ -407,12 +410,19 @@ function dayPhrase(phrases, instant, now) {
 function notBefore(doses, waitHours, now) {
   let latest = null;
   for (const dose of doses) {
-    const hours = waitHours(dose.medicine);
-    if (hours === null || dose.at > now) continue;
-    const until = dose.at + hours * hour;
-    if (until > now && (!latest || until > latest.until)) latest = { dose, until };
+    const until = waitsUntil(dose, waitHours, now);
+    if (until !== null && (!latest || until > latest.until)) latest = { dose, until };
   }
   return latest;
+}
+
+// The instant until which `dose` makes its ingredient wait, where that is
+// past `now`; else null.
+function waitsUntil(dose, waitHours, now) {
+  const hours = waitHours(dose.medicine);
+  if (hours === null || dose.at > now) return null;
+  const until = dose.at + hours * hour;
+  return until > now ? until : null;
 }
 
 // Given in the 24 hours before `now`; a dose recorded in the future is not.
@@ -444,7 +454,7 @@ function doseNotice(doses, { ingredient, ingredientOf, waitHours, texts, now, re
   const same = doses.filter((dose) => ingredientOf(dose) === ingredient);
   if (!same.some((dose) => dose.at > now || inLastDay(dose, now))) return null;
   // Where no child was ever named, the doses are spoken of as before.
-  const named = childrenOf(doses).length > 0;
+  const named = doses.some((dose) => dose.child);
   const children = [...childrenOf(same), ''];
   const parts = children.map((child) => {
     const words = child ? 'Child' : named ? 'Unnamed' : '';
@@ -519,7 +529,6 @@ function correctedInstant(time, recorded, now) {
   return { skipped: true };
 }
 
-// The last 24 hours as plain text, for the other carer's messenger.
 // The last 24 hours as plain text, for the other carer's messenger, ending
 // with what adds them to the other phone's record: a link to `address` (the
 // page's own) with their code after `#`, which no server receives, or,
@@ -537,7 +546,7 @@ function sharedText(doses, texts, now, address) {
   const adding =
     code === null ? ['', texts.shareNoLink] : ['', address ? texts.shareLinkIntro : texts.shareCodeIntro, address ? `${address}${shareFragment}${code}` : code];
   // Each dose with its child's name, where any child is named.
-  const named = childrenOf(recent).length > 0;
+  const named = recent.some((dose) => dose.child);
   const line = (dose) =>
     fillIn(texts[dose.child ? 'shareLineChild' : named ? 'shareLineUnnamed' : 'shareLine'], {
       ...doseWords(dose, texts, now),
@@ -565,10 +574,11 @@ function recordView({ record, texts, ask, address, now = () => Date.now() }) {
   // Removed doses that can still be put back, by id: { dose, height, timer }.
   const removed = new Map();
 
+  // A button of the view, by its action; `described` is the id of what it acts on.
   const button = (action, label, described) => {
     const made = element('button', { type: 'button' }, label);
     made.dataset.record = action;
-    made.setAttribute('aria-describedby', described);
+    if (described) made.setAttribute('aria-describedby', described);
     return made;
   };
 
@@ -636,13 +646,15 @@ function recordView({ record, texts, ask, address, now = () => Date.now() }) {
     const ids = new Set(gone.map((dose) => dose.id));
     const all = [];
     let next = 0;
+    let kept = 0;
     for (const dose of doses) {
       if (ids.has(dose.id)) continue;
       while (next < gone.length && gone[next].at > dose.at) all.push(gone[next++]);
       all.push(dose);
+      ++kept;
     }
     all.push(...gone.slice(next));
-    return { all, kept: doses.length - doses.filter((dose) => ids.has(dose.id)).length };
+    return { all, kept };
   }
 
   function render(focusId, focusAction) {
@@ -690,9 +702,9 @@ function recordView({ record, texts, ask, address, now = () => Date.now() }) {
       }),
     );
   }
+  // A child's button names the child in its own name.
   const childButton = (action, label, child) => {
-    const made = element('button', { type: 'button' }, label);
-    made.dataset.record = action;
+    const made = button(action, label);
     made.setAttribute('aria-label', `${label}: ${child}`);
     return made;
   };
