@@ -7,36 +7,15 @@
 import { join } from 'node:path';
 import { crc32 } from 'node:zlib';
 
-import { expect, giveTo, openCalculator, press, test } from './fixtures.js';
-import { siteDir, storedDoses, texts } from './support.js';
+import { athens, entries, expect, fill, give, giveTo, openCalculator, openRecord, press, tap, test } from './fixtures.js';
+import { keepSent, siteDir, storedDoses, texts } from './support.js';
 
 test.skip(({ viewport }) => viewport.width !== 390, 'the page itself: the phone profile is enough');
 test.use({ timezoneId: 'Europe/Athens' });
 
 const words = texts.page.record;
-const fill = (template, values) => template.replace(/\{(\w+)\}/g, (_, key) => values[key]);
-const medicine = { depon: 0, panadol: 1, algofren: 4 };
-const athens = (time) => new Date(`2026-12-15T${time}:00+02:00`);
-const entries = (page) => page.locator('#record-list .record-entry');
-
-async function tap(page, testInfo, which, weight = '10') {
-  if ((await page.locator('#weight').inputValue()) !== weight) await page.locator('#weight').fill(weight);
-  await press(page.locator(`[data-medicine="${medicine[which]}"]`), testInfo);
-  await expect(page.locator('#dose')).not.toHaveText('');
-}
-
-// A dose of `which` at `time`, for `child` (null for none), with no question.
-async function give(page, testInfo, which, time, child) {
-  await page.clock.setFixedTime(time);
-  await tap(page, testInfo, which);
-  await giveTo(page, testInfo, child);
-  await expect(page.locator('#give-note')).toContainText('Καταγράφηκε');
-}
-
-async function openRecord(page, testInfo) {
-  await press(page.locator('.to-record'), testInfo);
-  await expect(page.locator('#record')).toBeVisible();
-}
+// What «Αποστολή» gave, kept by keepSent.
+const firstSent = (page) => page.evaluate(() => self.sent[0]);
 
 test('two children on one phone: each warning names its child, and only the same child is asked about', async ({ page }, testInfo) => {
   await page.clock.setFixedTime(athens('12:30'));
@@ -95,11 +74,7 @@ test('two children on one phone: each warning names its child, and only the same
 });
 
 test('a name typed with what would break its line or its direction is kept without it, and still travels in the link', async ({ page }, testInfo) => {
-  await page.addInitScript(() => {
-    self.sent = [];
-    Object.defineProperty(navigator, 'share', { value: undefined });
-    Object.defineProperty(navigator, 'clipboard', { value: { writeText: (text) => (self.sent.push(text), Promise.resolve()) } });
-  });
+  await page.addInitScript(keepSent);
   await page.clock.setFixedTime(athens('12:30'));
   await openCalculator(page, testInfo);
   await give(page, testInfo, 'depon', athens('12:30'), '\u202eΜαρία\u0007\u2066');
@@ -107,17 +82,13 @@ test('a name typed with what would break its line or its direction is kept witho
   await openRecord(page, testInfo);
   await press(page.locator('#share'), testInfo);
   await expect(page.locator('#record-status')).toHaveText(words.copied);
-  expect((await page.evaluate(() => self.sent))[0]).toMatch(/#add=D1\./);
+  expect(await firstSent(page)).toMatch(/#add=D1\./);
 });
 
 test('a message whose doses its code cannot carry says that it has no link', async ({ page }, testInfo) => {
   // A browser in Arabic writes the weight with its own separator, «12٫5».
-  await page.addInitScript(() => {
-    Object.defineProperty(Navigator.prototype, 'language', { get: () => 'ar-EG' });
-    self.sent = [];
-    Object.defineProperty(navigator, 'share', { value: undefined });
-    Object.defineProperty(navigator, 'clipboard', { value: { writeText: (text) => (self.sent.push(text), Promise.resolve()) } });
-  });
+  await page.addInitScript(() => Object.defineProperty(Navigator.prototype, 'language', { get: () => 'ar-EG' }));
+  await page.addInitScript(keepSent);
   await page.clock.setFixedTime(athens('12:30'));
   await openCalculator(page, testInfo);
   await page.locator('#weight').fill('12,5');
@@ -128,7 +99,7 @@ test('a message whose doses its code cannot carry says that it has no link', asy
   await openRecord(page, testInfo);
   await press(page.locator('#share'), testInfo);
   await expect(page.locator('#record-status')).toHaveText(words.copied);
-  const message = (await page.evaluate(() => self.sent))[0];
+  const message = await firstSent(page);
   expect(message.split('\n').at(-1)).toBe(words.shareNoLink);
   expect(message).not.toMatch(/#add=/);
 });
@@ -151,11 +122,7 @@ test('a name with markup is shown as text, and runs nothing', async ({ page }, t
 
 // The message the first phone sends, as its clipboard receives it.
 async function sentMessage(page, testInfo) {
-  await page.addInitScript(() => {
-    self.sent = [];
-    Object.defineProperty(navigator, 'share', { value: undefined });
-    Object.defineProperty(navigator, 'clipboard', { value: { writeText: (text) => (self.sent.push(text), Promise.resolve()) } });
-  });
+  await page.addInitScript(keepSent);
   await page.clock.setFixedTime(athens('12:30'));
   await openCalculator(page, testInfo);
   await give(page, testInfo, 'depon', athens('12:30'), 'Μαρία');
@@ -163,7 +130,7 @@ async function sentMessage(page, testInfo) {
   await openRecord(page, testInfo);
   await press(page.locator('#share'), testInfo);
   await expect(page.locator('#record-status')).toHaveText(words.copied);
-  return (await page.evaluate(() => self.sent))[0];
+  return firstSent(page);
 }
 
 const preview = (page) => page.locator('#shared-list .record-entry');
@@ -219,18 +186,14 @@ test('two phones: the shared message opens on the other, shows its doses before 
 });
 
 test('the saved single file, which has no address, sends the code alone, and its paste adds the doses', async ({ page }, testInfo) => {
-  await page.addInitScript(() => {
-    self.sent = [];
-    Object.defineProperty(navigator, 'share', { value: undefined });
-    Object.defineProperty(navigator, 'clipboard', { value: { writeText: (text) => (self.sent.push(text), Promise.resolve()) } });
-  });
+  await page.addInitScript(keepSent);
   await page.clock.setFixedTime(athens('12:30'));
   await page.goto(`file://${join(siteDir, 'dosologia.html')}#calculator`);
   await give(page, testInfo, 'depon', athens('12:30'), 'Μαρία');
   await openRecord(page, testInfo);
   await press(page.locator('#share'), testInfo);
   await expect(page.locator('#record-status')).toHaveText(words.copied);
-  const message = (await page.evaluate(() => self.sent))[0];
+  const message = await firstSent(page);
   const lines = message.split('\n');
   expect(lines.at(-2)).toBe(words.shareCodeIntro);
   expect(lines.at(-1)).toMatch(/^D1\.[A-Za-z0-9_-]+\.[0-9a-f]{8}$/);

@@ -64,3 +64,34 @@ export async function giveTo(page, testInfo, child = null) {
   await dialog.locator('#child-name').fill(child);
   return press(dialog.getByRole('button', { name: 'Καταγραφή', exact: true }), testInfo);
 }
+
+// The record's tests share these steps, on Playwright's clock.
+// Athens' clock on a winter day (UTC+2).
+export const athens = (time) => new Date(`2026-12-15T${time}:00+02:00`);
+// A text of texts.json with its {fields} filled in.
+export const fill = (template, values) => template.replace(/\{(\w+)\}/g, (_, key) => values[key]);
+export const entries = (page) => page.locator('#record-list .record-entry');
+const medicineIndex = { depon: 0, panadol: 1, augmentin: 3, algofren: 4 };
+
+// A tap on `which` for `weight`, and its dose.
+export async function tap(page, testInfo, which, weight = '10') {
+  if ((await page.locator('#weight').inputValue()) !== weight) await page.locator('#weight').fill(weight);
+  await press(page.locator(`[data-medicine="${medicineIndex[which]}"]`), testInfo);
+  await expect(page.locator('#dose')).not.toHaveText('');
+}
+
+// Records a dose of `which` at `time` (or the page's time, for null) for
+// `child` (null for none), with no question, and gives what the page said.
+export async function give(page, testInfo, which, time, child = null) {
+  if (time !== null) await page.clock.setFixedTime(time);
+  await tap(page, testInfo, which);
+  await giveTo(page, testInfo, child);
+  await expect(page.locator('#give-note')).toContainText('Καταγράφηκε');
+  await expect(page.locator('#give')).toBeHidden();
+  return page.locator('#give-note').textContent();
+}
+
+export async function openRecord(page, testInfo) {
+  await press(page.locator('.to-record'), testInfo);
+  await expect(page.locator('#record')).toBeVisible();
+}

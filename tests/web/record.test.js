@@ -7,34 +7,13 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-import { expect, giveTo, openCalculator, press, test } from './fixtures.js';
+import { athens, entries, expect, fill, give, giveTo, openCalculator, openRecord, press, tap, test } from './fixtures.js';
 import { startChromium, storedDoses, texts } from './support.js';
 
 test.skip(({ viewport }) => viewport.width !== 390, 'the page itself: the phone profile is enough');
 test.use({ timezoneId: 'Europe/Athens' });
 
 const words = texts.page.record;
-const fill = (template, values) => template.replace(/\{(\w+)\}/g, (_, key) => values[key]);
-const medicine = { depon: 0, panadol: 1, augmentin: 3, algofren: 4 };
-// Athens' clock on a winter day (UTC+2).
-const athens = (time) => new Date(`2026-12-15T${time}:00+02:00`);
-
-async function tap(page, testInfo, which, weight = '10') {
-  if ((await page.locator('#weight').inputValue()) !== weight) await page.locator('#weight').fill(weight);
-  await press(page.locator(`[data-medicine="${medicine[which]}"]`), testInfo);
-  await expect(page.locator('#dose')).not.toHaveText('');
-}
-
-// Records a dose of `which` at `time` (or the page's time, for null), and
-// gives what the page said.
-async function give(page, testInfo, which, time, weight = '10') {
-  if (time !== null) await page.clock.setFixedTime(time);
-  await tap(page, testInfo, which, weight);
-  await giveTo(page, testInfo);
-  await expect(page.locator('#give-note')).toContainText('Καταγράφηκε');
-  await expect(page.locator('#give')).toBeHidden();
-  return page.locator('#give-note').textContent();
-}
 
 async function start(page, testInfo, time) {
   await page.clock.setFixedTime(time);
@@ -44,12 +23,6 @@ async function start(page, testInfo, time) {
 const stored = (page) => page.evaluate(storedDoses);
 // What an earlier version kept in localStorage, as it kept it.
 const storedEarlier = (page) => page.evaluate(() => JSON.parse(localStorage.getItem('dosologia.record') ?? 'null'));
-const entries = (page) => page.locator('#record-list .record-entry');
-
-async function openRecord(page, testInfo) {
-  await press(page.locator('.to-record'), testInfo);
-  await expect(page.locator('#record')).toBeVisible();
-}
 
 test.describe('the next dose\'s time', () => {
   const cases = [

@@ -6,7 +6,7 @@
 // node tests/web/screenshots.mjs docs [URL]
 import { chromium } from '@playwright/test';
 
-import { chromiumLaunchOptions } from './support.js';
+import { chromiumLaunchOptions, keepSent } from './support.js';
 
 const [outDir = '.', url = 'http://127.0.0.1:8080/'] = process.argv.slice(2);
 const browser = await chromium.launch(chromiumLaunchOptions);
@@ -31,11 +31,7 @@ for (const [locale, name] of [['el-GR', 'web-phone-greek'], ['en-US', 'web-phone
 // question of the child, the warning; then the record; and on a second
 // phone, the preview of the shared message's doses.
 const context = await phone({ locale: 'el-GR', timezoneId: 'Europe/Athens' });
-await context.addInitScript(() => {
-  self.sent = [];
-  Object.defineProperty(navigator, 'share', { value: undefined });
-  Object.defineProperty(navigator, 'clipboard', { value: { writeText: (text) => (self.sent.push(text), Promise.resolve()) } });
-});
+await context.addInitScript(keepSent);
 const page = await context.newPage();
 const settled = () => page.waitForFunction(() => !document.querySelector(':active'));
 await page.clock.setFixedTime(new Date('2026-12-15T12:30:00+02:00'));

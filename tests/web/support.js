@@ -60,6 +60,14 @@ export async function startChromium(profile) {
   };
 }
 
+// Run in the page before its script: no share sheet, and a clipboard that
+// keeps in self.sent what «Αποστολή» gives it.
+export function keepSent() {
+  self.sent = [];
+  Object.defineProperty(navigator, 'share', { value: undefined });
+  Object.defineProperty(navigator, 'clipboard', { value: { writeText: (text) => (self.sent.push(text), Promise.resolve()) } });
+}
+
 // Run in the page: the doses its IndexedDB holds, oldest first; none where
 // the page has not made its database (which this leaves unmade).
 export function storedDoses() {
