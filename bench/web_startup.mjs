@@ -11,6 +11,7 @@
 // the same rounds and prints this page's figures against it too.
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
+import { cpus } from 'node:os';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 
@@ -232,18 +233,28 @@ async function recordTimes(browser, count) {
 
 // What a first visit downloads: the page, then what the service worker
 // keeps at install (the list it was built with, the page's address among
-// them) and the worker itself. The saved single file, the hosts' rules and
-// the dose code's script form (fetched only where the wasm cannot run) are
-// not part of it.
+// them) and the worker itself, and the pictures at the phone profile's
+// density, which the page shows and the worker then keeps. The saved single
+// file, the hosts' rules, the large icons (fetched only by a phone that
+// installs the page) and the dose code's script form (fetched only where the
+// wasm cannot run) are not part of it.
 function firstVisitSize() {
   const site = join(root, 'build', 'web');
   const worker = readFileSync(join(site, 'sw.js'), 'utf8');
   // The worker fetches each content once: the page at ./ and at index.html is one download.
   const byContent = new Map(JSON.parse(worker.match(/^const FILES = (.*);$/m)[1]).map(([file, integrity]) => [integrity, file]));
   const precached = [...byContent.values()].map((file) => (file === './' ? 'index.html' : file));
+  const density = `${phone.deviceScaleFactor}x`;
+  const pictures = [...readFileSync(join(site, 'index.html'), 'utf8').matchAll(/ srcset="([^"]*)"/g)].flatMap(([, set]) =>
+    set
+      .split(', ')
+      .map((candidate) => candidate.split(' '))
+      .filter(([file, at]) => at === density && !precached.includes(file))
+      .map(([file]) => file),
+  );
   let raw = 0;
   let gzipped = 0;
-  for (const file of ['index.html', ...precached, 'sw.js']) {
+  for (const file of ['index.html', ...precached, ...pictures, 'sw.js']) {
     const content = readFileSync(join(site, file));
     raw += content.length;
     gzipped += gzipSync(content, { level: 9 }).length;
@@ -275,7 +286,9 @@ await browser.close();
 const size = firstVisitSize();
 const frame = 1000 / 60;
 const ms = (value) => `${value.toFixed(1)} ms`;
-console.log(`Phone profile (390×844, scale 3, touch), CPU throttled 4×, ${rounds} rounds, medians:`);
+// The cores the browser may run on (bench/web_startup.sh --cores).
+const cores = readFileSync('/proc/self/status', 'utf8').match(/^Cpus_allowed_list:\s*(.*)$/m)?.[1] ?? 'all';
+console.log(`Phone profile (390×844, scale 3, touch), CPU throttled 4×, on cores ${cores} of ${cpus().length}, ${rounds} rounds, medians:`);
 console.log(`| from → to | floor | this page | ratio | target | met |`);
 console.log(`|---|---|---|---|---|---|`);
 const f = median(floor);
@@ -305,7 +318,7 @@ const c = median(pageTapTimes.map((tap) => tap.click));
 const cf = median(floorTapTimes.map((tap) => tap.click));
 console.log(`| click dispatched → dose painted | ${ms(cf)} | ${ms(c)} | ${(c / cf).toFixed(2)}× the floor | | |`);
 const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
-console.log(`| first visit (the page, what the worker keeps, the worker) gzipped | | ${kb(size.gzipped)} (${kb(size.raw)} raw) | ${(size.gzipped / (150 * 1024)).toFixed(2)}× the budget | ≤ 150 KB | ${size.gzipped <= 150 * 1024 ? 'yes' : 'no'} |`);
+console.log(`| first visit (the page, what the worker keeps, the worker, the pictures at ${phone.deviceScaleFactor}×) gzipped | | ${kb(size.gzipped)} (${kb(size.raw)} raw) | ${(size.gzipped / (150 * 1024)).toFixed(2)}× the budget | ≤ 150 KB | ${size.gzipped <= 150 * 1024 ? 'yes' : 'no'} |`);
 
 if (referenceUrl) {
   // The same rows for the reference, then this page against it, round by

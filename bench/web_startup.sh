@@ -5,15 +5,19 @@
 # With --against REVISION, the page as that commit builds it runs in the
 # same rounds too (a few minutes more to build it), so that a change is
 # measured against what came before it under the same load of the machine.
+# With --cores LIST (taskset's list, as 0,1), the browser runs on those cores
+# only: two of them are a cheap phone's share, and the project's machines'.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tests/support/waits.sh
 rounds=15
 against=
+cores=()
 while (($#)); do
   case $1 in
     --against) against=${2:?--against needs a revision}; shift 2 ;;
-    *[!0-9]* | '') echo "usage: bash bench/web_startup.sh [ROUNDS] [--against REVISION]" >&2; exit 2 ;;
+    --cores) cores=(taskset -c "${2:?--cores needs a list of cores, as 0,1}"); shift 2 ;;
+    *[!0-9]* | '') echo "usage: bash bench/web_startup.sh [ROUNDS] [--against REVISION] [--cores LIST]" >&2; exit 2 ;;
     *) rounds=$1; shift ;;
   esac
 done
@@ -87,4 +91,4 @@ fi
 for url in "${served[@]}"; do
   wait_for 30 "the server of $url" curl -sSf --max-time 2 -o /dev/null "$url"
 done
-node bench/web_startup.mjs "$PWD" "$site" "$floor_url" "$rounds" "${reference[@]}"
+"${cores[@]}" node bench/web_startup.mjs "$PWD" "$site" "$floor_url" "$rounds" "${reference[@]}"

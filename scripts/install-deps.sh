@@ -68,7 +68,7 @@ fi
 # window focused by xdotool), and curl, with which the web benchmark waits
 # for its servers.
 if [[ $edition == --web ]]; then
-  packages+=(emscripten librsvg2-bin chromium webkit2gtk-driver firefox-esr xvfb xdotool curl)
+  packages+=(emscripten librsvg2-bin webp chromium webkit2gtk-driver firefox-esr xvfb xdotool curl)
   # the web servers whose headers tests/web/hosts.test.mjs checks
   packages+=(apache2 nginx)
   # A Node that brings its own npm (as NodeSource's does) stands in for

@@ -241,6 +241,16 @@ function keepForOffline(file) {
   else workers.addEventListener('controllerchange', askAgain, { once: true });
 }
 
+// A first visit's pictures came before the worker did: each is asked again
+// through it once it is shown, at the density this screen chose.
+function keepPictures() {
+  for (const picture of document.querySelectorAll('img.picture')) {
+    const keep = () => picture.currentSrc && keepForOffline(picture.currentSrc);
+    if (picture.complete) keep();
+    else picture.addEventListener('load', keep, { once: true });
+  }
+}
+
 // How long the module may take to be made before the page says it was not:
 // on a phone a fetch can stall and an instance may never be made.
 const startTimeLimit = 15_000;
@@ -925,5 +935,6 @@ function start({ loadWasm, loadScript, serviceWorker = true }) {
     if (self.ResizeObserver) new ResizeObserver(fitLines).observe($('result'));
     calculator.answerCarriedTap();
     takeSharedLink(record);
+    if (workers && !workers.controller) keepPictures();
   });
 }

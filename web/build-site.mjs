@@ -16,7 +16,7 @@ const args = Object.fromEntries(
     return [key, value.join('=')];
   }),
 );
-for (const key of ['source', 'texts', 'module', 'script-module', 'assets', 'rsvg-convert', 'out']) {
+for (const key of ['source', 'texts', 'module', 'script-module', 'assets', 'rsvg-convert', 'cwebp', 'out']) {
   if (!args[key]) throw new Error(`build-site: --${key}= is missing`);
 }
 const source = (name) => readFileSync(join(args.source, name), 'utf8');
@@ -28,11 +28,30 @@ const moduleWasm = readFileSync(args.module.replace(/\.js$/, '.wasm'));
 // wasm: its factory, createDoseScriptModule, as a script of its own.
 const scriptModule = `${readFileSync(args['script-module'], 'utf8').trim()}\n`;
 
-// The icon's own tile colour.
+// The icon's own tile colour, and a deeper one beside a dark page; the
+// page's backgrounds in either scheme (web/style.css).
 const themeColour = '#1e8e7d';
+const themeColourDark = '#12463e';
+const backgroundColour = '#e0e0e0';
+const backgroundColourDark = '#141517';
 
-// Pictures, without comments and the blanks between elements.
+// Pictures, without comments and the blanks between elements. On the site
+// each is an <img> of WebP files made here from the drawing, one for each
+// density of screen at the size the style shows it: drawn inline, their few
+// hundred elements were most of the page's tree, which its first frame
+// waited on; an <img> of an SVG is a document of its own to lay out on the
+// main thread, where a raster is decoded beside it. The saved single file
+// keeps the drawings themselves, as data: addresses. Files' names carry a
+// hash of their content, as the module's do.
 const pictureNames = ['pouring', 'doctor', ...texts.medicines.map((medicine) => medicine.picture)];
+// The size in CSS pixels that web/style.css gives each picture: a width, or
+// the medicines' height of 6rem.
+const shownSize = { pouring: { width: 245 }, doctor: { width: 128 } };
+const medicineSize = { height: 96 };
+const densities = [1, 2, 3];
+// A denser screen hides more of a lossy file's grain.
+const quality = (density) => (density === 1 ? 80 : 70);
+const hashed = (content) => createHash('sha256').update(content).digest('hex').slice(0, 16);
 const pictures = new Map(
   pictureNames.map((name) => {
     const svg = readFileSync(join(args.assets, `${name}.svg`), 'utf8')
@@ -40,9 +59,20 @@ const pictures = new Map(
       .replace(/>\s+</g, '><')
       .replace(/\s+/g, ' ')
       .trim();
-    return [name, { svg }];
+    const [, width, height] = /^<svg [^>]*\bwidth="(\d+)" height="(\d+)"/.exec(svg) ?? [];
+    if (!width) throw new Error(`build-site: ${name}.svg gives no width and height of its own`);
+    const size = shownSize[name] ?? medicineSize;
+    const rasters = densities.map((density) => {
+      const side = size.width ? ['-w', String(Math.round(size.width * density))] : ['-h', String(Math.round(size.height * density))];
+      const png = execFileSync(args['rsvg-convert'], [...side, '-f', 'png'], { input: svg });
+      const webp = execFileSync(args.cwebp, ['-quiet', '-q', String(quality(density)), '-m', '6', '-metadata', 'none', '-o', '-', '--', '-'], { input: png });
+      return { density, file: `picture.${name}.${hashed(webp)}.webp`, content: webp };
+    });
+    return [name, { svg, width, height, rasters }];
   }),
 );
+// Any build's pictures, for the folder's clean-up.
+const anyBuildsPicture = /^picture\.[a-z]+\.[0-9a-f]{16}\.webp$/;
 
 const escapeHtml = (text) =>
   text.replace(/[&<>"]/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[c]);
@@ -54,34 +84,37 @@ function text(key) {
   return value;
 }
 
-// A picture drawn inline, as part of the page: the page stays one document
-// to read, where each <img> of an SVG is a document of its own (about 50 ms
-// of the main thread each on a phone throttled 4×). Its ids take its name
-// first, so that no two pictures' ids meet. `attributes` go on its <svg>,
-// `inside` before its drawing.
-function inlinePicture(name, attributes, inside = '') {
-  return pictures
-    .get(name)
-    .svg.replace(/\bid="/g, `id="${name}-`)
-    .replace(/url\(#/g, `url(#${name}-`)
-    .replace(/href="#/g, `href="#${name}-`)
-    .replace(/^<svg ([^>]*)>/, `<svg ${attributes} $1>${inside}`);
-}
+// A picture as an <img>, where a page finds it: on the site, its WebP files
+// by density; in the saved single file, the drawing itself. There its quotes
+// become single ones and only what the address or the attribute cannot hold
+// is escaped, so that it costs about what the drawing does. A picture off
+// the first screen (`later`) is fetched only once it nears it.
+const sitePicture = ({ rasters }) =>
+  `src="${rasters[0].file}" srcset="${rasters.map(({ file, density }) => `${file} ${density}x`).join(', ')}"`;
+const dataPicture = ({ svg }) => {
+  if (svg.includes("'")) throw new Error(`build-site: a picture has a ' that its address would lose`);
+  return `src="data:image/svg+xml,${svg.replace(/"/g, "'").replace(/[%#&]/g, (c) => encodeURIComponent(c))}"`;
+};
+const pictureImage = (name, address, attributes) => {
+  const picture = pictures.get(name);
+  return `<img ${attributes} ${address(picture)} width="${picture.width}" height="${picture.height}" decoding="async">`;
+};
 
 // A picture that says what it shows: the name its texts give it, and their
-// description as the tooltip.
-const describedPicture = (name, key) =>
-  inlinePicture(
+// description as the tooltip. These two are off the calculator's first
+// screen, or on a view not shown: fetched once they near the screen.
+const describedPicture = (name, key, address) =>
+  pictureImage(
     name,
-    `class="picture ${name}" role="img" aria-label="${escapeHtml(text(`${key}.name`))}"`,
-    `<title>${escapeHtml(text(`${key}.description`))}</title>`,
+    address,
+    `class="picture ${name}" loading="lazy" alt="${escapeHtml(text(`${key}.name`))}" title="${escapeHtml(text(`${key}.description`))}"`,
   );
 
 // Fills {{key}}: a text (escaped), {{picture:name:key}}, or one of `raw`.
-function fill(template, raw) {
+function fill(template, raw, address) {
   return template.replace(/\{\{([^}]+)\}\}/g, (_, key) => {
     if (key in raw) return raw[key];
-    if (key.startsWith('picture:')) return describedPicture(...key.slice('picture:'.length).split(':'));
+    if (key.startsWith('picture:')) return describedPicture(...key.slice('picture:'.length).split(':'), address);
     return escapeHtml(text(key));
   });
 }
@@ -89,13 +122,13 @@ function fill(template, raw) {
 // The medicines' buttons in dose::Medicine's order, which the index passes to
 // C++; the chosen one is marked pressed. The style draws a print caption in
 // the page's own face.
-function medicineButtons() {
+function medicineButtons(address) {
   return texts.medicines
     .map((medicine, index) => {
       const face = medicine.face === 'script' ? ' data-face="script"' : '';
       return (
         `    <li><button type="button" class="medicine" data-medicine="${index}" data-id="${escapeHtml(medicine.id)}" data-ingredient="${escapeHtml(medicine.ingredient)}" aria-pressed="false"${face}>` +
-        inlinePicture(medicine.picture, 'class="picture" aria-hidden="true" focusable="false"') +
+        pictureImage(medicine.picture, address, 'class="picture" alt=""') +
         `<span>${escapeHtml(medicine.name)}</span></button></li>`
       );
     })
@@ -136,9 +169,9 @@ const versionLabel = escapeHtml(texts.page.versionLabel.replace('{version}', tex
 // carries them.
 const recordTexts = escapeHtml(JSON.stringify({ ...texts.page.record, forWeight: texts.page.weightRead }));
 
-function page(raw) {
+function page(raw, address) {
   const template = source('index.html').replace(/<!--[\s\S]*?-->\n/g, '');
-  return fill(template, { ...raw, medicineButtons: medicineButtons(), themeColour, versionLabel, recordTexts });
+  return fill(template, { ...raw, medicineButtons: medicineButtons(address), themeColour, themeColourDark, versionLabel, recordTexts }, address);
 }
 
 // Icons: 192 and 512 as drawn, and a maskable one whose drawing keeps to the
@@ -193,8 +226,10 @@ const manifest = `${JSON.stringify(
     start_url: './',
     scope: './',
     display: 'standalone',
-    background_color: '#e0e0e0',
+    background_color: backgroundColour,
     theme_color: themeColour,
+    // Where the phone is set dark.
+    color_scheme_dark: { background_color: backgroundColourDark, theme_color: themeColourDark },
     icons: [
       { src: 'icon-192.png', sizes: '192x192', type: 'image/png', purpose: 'any' },
       { src: 'icon-512.png', sizes: '512x512', type: 'image/png', purpose: 'any' },
@@ -222,19 +257,27 @@ const singleHead = [
   inlineScript(singleScript),
   `<style>${style}</style>`,
 ].join('\n');
-const singlePage = page({ csp: singleCsp, head: singleHead });
+const singlePage = page({ csp: singleCsp, head: singleHead }, dataPicture);
 
 // Every file of the site, named once. `keep` is when the service worker
 // keeps it: at install, or only once a page has needed it (the script form);
 // without one, never (itself, the single file, the hosts' rules). `alsoAt`
 // is another address of the same file, `earlier` what earlier builds named it.
 const siteFiles = [
-  { name: 'index.html', alsoAt: './', keep: 'install', content: page({ csp: siteCsp, head: siteHead }) },
+  { name: 'index.html', alsoAt: './', keep: 'install', content: page({ csp: siteCsp, head: siteHead }, sitePicture) },
+  // Each picture at 1× at install, which stands in offline for a density
+  // that this phone never fetched; its own density once a page has shown it.
+  ...[...pictures.values()].flatMap(({ rasters: [first, ...rest] }) => [
+    { name: first.file, earlier: anyBuildsPicture, keep: 'install', content: first.content },
+    ...rest.map((raster) => ({ name: raster.file, earlier: anyBuildsPicture, keep: 'onDemand', standIn: first.file, content: raster.content })),
+  ]),
   { name: wasmName, earlier: anyBuildsModule('wasm'), keep: 'install', content: moduleWasm },
   { name: 'manifest.webmanifest', keep: 'install', content: manifest },
   { name: 'icon-192.png', keep: 'install', content: rendered(iconSvg, 192) },
-  { name: 'icon-512.png', keep: 'install', content: rendered(iconSvg, 512) },
-  { name: 'icon-maskable-512.png', keep: 'install', content: rendered(maskableSvg, 512) },
+  // The large icons are for the phone's installing, not for the page: kept
+  // once the phone has fetched them, not fetched by every first visit.
+  { name: 'icon-512.png', keep: 'onDemand', content: rendered(iconSvg, 512) },
+  { name: 'icon-maskable-512.png', keep: 'onDemand', content: rendered(maskableSvg, 512) },
   // iOS puts no mask on its home screen icon and fills what is transparent
   // with black: the full tile, opaque.
   { name: 'apple-touch-icon.png', keep: 'install', content: rendered(maskableSvg, 180) },
@@ -253,7 +296,11 @@ const siteFiles = [
 const kept = (keep) =>
   siteFiles
     .filter((file) => file.keep === keep)
-    .flatMap((file) => [file.alsoAt, file.name].filter(Boolean).map((address) => [address, integrity(file.content)]));
+    .flatMap((file) =>
+      [file.alsoAt, file.name]
+        .filter(Boolean)
+        .map((address) => [address, integrity(file.content), ...(file.standIn ? [file.standIn] : [])]),
+    );
 const precached = kept('install');
 const onDemand = kept('onDemand');
 // The worker itself comes last, as it carries the others' hashes; its version

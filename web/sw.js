@@ -8,8 +8,10 @@
 const VERSION = '{{version}}';
 // [address, integrity]: what is kept at install.
 const FILES = {{files}};
-// [address, integrity]: what is kept once a page has needed it (the dose
-// code as plain JavaScript, for a browser that will not run the wasm).
+// [address, integrity, stand-in]: what is kept once a page has needed it (the
+// dose code as plain JavaScript, for a browser that will not run the wasm; a
+// picture at this screen's density; the large icons). A picture's stand-in is
+// the same picture at 1×, kept at install, which answers for it offline.
 const ON_DEMAND = {{onDemand}};
 const CACHE = `dosologia-${VERSION}`;
 
@@ -52,17 +54,25 @@ self.addEventListener('activate', (event) => {
   );
 });
 
-const onDemand = new Map(ON_DEMAND.map(([file, integrity]) => [new URL(file, self.registration.scope).href, integrity]));
+const onDemand = new Map(
+  ON_DEMAND.map(([file, integrity, standIn]) => [new URL(file, self.registration.scope).href, { integrity, standIn }]),
+);
 
-// A file kept on demand is fetched against its hash, and kept only whole.
+// A file kept on demand is fetched against its hash, and kept only whole;
+// where it cannot be fetched, its stand-in answers, if it has one.
 function fetchAndKeep(event, cache) {
   const url = new URL(event.request.url);
-  const integrity = onDemand.get(url.origin + url.pathname);
-  if (!integrity) return fetch(event.request);
-  return fetch(new Request(url.href, { integrity })).then((response) => {
+  const kept = onDemand.get(url.origin + url.pathname);
+  if (!kept) return fetch(event.request);
+  const answer = fetch(new Request(url.href, { integrity: kept.integrity })).then((response) => {
     if (response.ok) event.waitUntil(cache.put(url.href, response.clone()));
     return response;
   });
+  if (!kept.standIn) return answer;
+  const standIn = () => cache.match(kept.standIn);
+  return answer
+    .then((response) => (response.ok ? response : standIn().then((found) => found ?? response)))
+    .catch((error) => standIn().then((found) => found ?? Promise.reject(error)));
 }
 
 self.addEventListener('fetch', (event) => {

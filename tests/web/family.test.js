@@ -116,7 +116,9 @@ test('a name with markup is shown as text, and runs nothing', async ({ page }, t
   await press(page.locator('#which-child-cancel'), testInfo);
   await openRecord(page, testInfo);
   await expect(entries(page).locator('.entry-child')).toHaveText([name]);
-  expect(await page.locator('img').count()).toBe(0);
+  // The page's own pictures are the only images.
+  expect(await page.locator('img:not(.picture)').count()).toBe(0);
+  expect(await page.locator('img[src="x"]').count()).toBe(0);
   expect(await page.title()).not.toBe('1');
 });
 

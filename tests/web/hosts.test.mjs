@@ -20,14 +20,16 @@ const wasm = readdirSync(siteDir).find((name) => /^dose\.[0-9a-f]{16}\.wasm$/.te
 // The dose code as plain JavaScript, for browsers that will not run the wasm.
 const script = readdirSync(siteDir).find((name) => /^dose\.[0-9a-f]{16}\.js$/.test(name));
 const icons = readdirSync(siteDir).filter((name) => name.endsWith('.png'));
+// A picture, named by its content's hash as the module is.
+const picture = readdirSync(siteDir).find((name) => /^picture\.[a-z]+\.[0-9a-f]{16}\.webp$/.test(name));
 
-// A host whose type list predates wasm and web manifests: the shipped rules,
-// not the host's list, must name those two.
+// A host whose type list predates wasm, web manifests and WebP: the shipped
+// rules, not the host's list, must name those three.
 const hostTypes = [
   ['text/html', 'html'],
   ['text/javascript', 'js'],
   ['image/png', 'png'],
-  ['application/octet-stream', 'wasm webmanifest'],
+  ['application/octet-stream', 'wasm webmanifest webp'],
 ];
 
 const securityHeaders = ['content-security-policy', 'x-content-type-options', 'referrer-policy'];
@@ -42,6 +44,7 @@ const files = [
   ...icons.map((icon) => ({ path: `/${icon}`, type: 'image/png' })),
   { path: `/${wasm}`, type: 'application/wasm', hashed: true },
   { path: `/${script}`, type: 'text/javascript', hashed: true },
+  { path: `/${picture}`, type: 'image/webp', hashed: true },
 ];
 
 const fullPolicy = {
@@ -206,7 +209,7 @@ function headersFile(text) {
   return rules;
 }
 
-test('hosts that read _headers (Netlify, Cloudflare Pages) get the same security headers, and the hashed modules their year', () => {
+test('hosts that read _headers (Netlify, Cloudflare Pages) get the same security headers, and the hashed modules and pictures their year', () => {
   const shipped = readFileSync(join(siteDir, '_headers'), 'utf8');
   assert.equal(shipped, readFileSync(join(hosting, '_headers'), 'utf8'));
   const rules = headersFile(shipped);
@@ -215,12 +218,20 @@ test('hosts that read _headers (Netlify, Cloudflare Pages) get the same security
   assert.deepEqual(rules, {
     '/*': security,
     '/dose.*': { 'Cache-Control': fullPolicy.hashedCache },
+    '/picture.*': { 'Cache-Control': fullPolicy.hashedCache },
   });
   // Both hosts read a trailing * as any rest of the path: of the site's
-  // files, the year's rule takes the hashed modules and nothing else.
-  const yearsPrefix = Object.keys(rules).find((path) => path !== '/*').replace(/\*$/, '');
+  // files, the year's rules take the hashed modules and pictures and
+  // nothing else.
+  const yearsPrefixes = Object.keys(rules)
+    .filter((path) => path !== '/*')
+    .map((path) => path.replace(/\*$/, ''));
   for (const name of readdirSync(siteDir)) {
-    assert.equal(`/${name}`.startsWith(yearsPrefix), /^dose\.[0-9a-f]{16}\.(wasm|js)$/.test(name), name);
+    assert.equal(
+      yearsPrefixes.some((prefix) => `/${name}`.startsWith(prefix)),
+      /^(dose|picture\.[a-z]+)\.[0-9a-f]{16}\.(wasm|js|webp)$/.test(name),
+      name,
+    );
   }
 });
 

@@ -127,6 +127,7 @@ export function buildSite(out, change = (built) => built, { moduleMark, pageStar
     `--script-module=${join(builtModules, 'dose_web_script.js')}`,
     `--assets=${join(root, 'assets')}`,
     '--rsvg-convert=rsvg-convert',
+    '--cwebp=cwebp',
     `--out=${out}`,
   ]);
   return out;

@@ -25,19 +25,26 @@ test('the credits name the version, on the site and in the single file', async (
   }
 });
 
-test('an iPhone gets an opaque 180 px icon, and the same name and colour as Android', async ({ page }) => {
+test('an iPhone gets an opaque 180 px icon, and the same name and colours as Android, light and dark', async ({ page }) => {
   await page.goto('./');
   const manifest = await (await page.request.get('manifest.webmanifest')).json();
   const head = await page.evaluate(() => {
-    const meta = (name) => document.querySelector(`meta[name="${name}"]`)?.content;
+    const meta = (name, media = '') => document.querySelector(`meta[name="${name}"]${media}`)?.content;
     return {
       title: meta('apple-mobile-web-app-title'),
       capable: meta('apple-mobile-web-app-capable'),
-      theme: meta('theme-color'),
+      theme: meta('theme-color', '[media="(prefers-color-scheme: light)"]'),
+      darkTheme: meta('theme-color', '[media="(prefers-color-scheme: dark)"]'),
       icon: document.querySelector('link[rel="apple-touch-icon"]')?.href,
     };
   });
-  expect(head).toMatchObject({ title: manifest.short_name, capable: 'yes', theme: manifest.theme_color });
+  expect(head).toMatchObject({
+    title: manifest.short_name,
+    capable: 'yes',
+    theme: manifest.theme_color,
+    darkTheme: manifest.color_scheme_dark.theme_color,
+  });
+  expect(manifest.color_scheme_dark.theme_color).not.toBe(manifest.theme_color);
   const icon = await page.evaluate(async (address) => {
     const image = new Image();
     image.src = address;

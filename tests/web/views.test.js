@@ -109,16 +109,27 @@ function layoutFaults() {
   return faults;
 }
 
+const axeViolations = () =>
+  window.axe.run(document).then((results) => results.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
+// The page's background, dark or not, by its luminance.
+const darkPage = () => {
+  const [r, g, b] = getComputedStyle(document.body).backgroundColor.match(/\d+/g).map(Number);
+  return 0.2126 * r + 0.7152 * g + 0.0722 * b < 64;
+};
+
 for (const [name, open] of Object.entries(views)) {
-  test(`${name}: axe finds nothing, and nothing clips, at 100 % and 200 % text`, async ({ page }, testInfo) => {
+  test(`${name}: axe finds nothing, light and dark, and nothing clips, at 100 % and 200 % text`, async ({ page }, testInfo) => {
     await open(page, testInfo);
     await page.evaluate(axeSource);
-    const violations = await page.evaluate(async () => {
-      const results = await window.axe.run(document);
-      return results.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
-    });
-    expect(violations).toEqual([]);
+    expect(await page.evaluate(darkPage)).toBe(false);
+    expect(await page.evaluate(axeViolations)).toEqual([]);
     expect(await page.evaluate(layoutFaults)).toEqual([]);
+    // The phone set dark: the same view on the night palette.
+    await page.emulateMedia({ colorScheme: 'dark' });
+    expect(await page.evaluate(darkPage)).toBe(true);
+    expect(await page.evaluate(axeViolations)).toEqual([]);
+    await page.screenshot({ path: testInfo.outputPath(`${name}-dark.png`), fullPage: true });
+    await page.emulateMedia({ colorScheme: 'light' });
     // Twice the text size, as a browser's text zoom sets it: every size is in rem.
     await page.evaluate(() => {
       document.documentElement.style.fontSize = '200%';
@@ -232,12 +243,30 @@ test('after one visit the page opens and calculates offline, the worker having f
   await page.goto('./');
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
   expect(pageFetches).toHaveLength(1);
+  // The medicines' pictures at this screen's density, which came before the
+  // worker, are kept once it has taken the page over.
+  const shown = await page.locator('[data-medicine] img').evaluateAll((images) => images.map((image) => image.currentSrc));
+  const density = `${testInfo.project.use.deviceScaleFactor ?? 1}x`;
+  for (const [index, address] of shown.entries()) {
+    const srcset = await page.locator('[data-medicine] img').nth(index).getAttribute('srcset');
+    expect(srcset).toContain(`${new URL(address).pathname.slice(1)} ${density}`);
+  }
+  await expect
+    .poll(() => page.evaluate(async (addresses) => (await Promise.all(addresses.map((address) => caches.match(address)))).filter(Boolean).length, shown))
+    .toBe(shown.length);
   await context.setOffline(true);
   await page.reload();
   await openCalculator(page, testInfo);
   await page.locator('#weight').fill('10');
   await press(page.locator('[data-medicine="0"]'), testInfo);
   await expect(page.locator('#dose')).toHaveText('6,25');
+  // Every picture is drawn offline: the doctor's, never fetched at this
+  // density, by its 1× file kept at install.
+  await page.locator('.caution').scrollIntoViewIfNeeded();
+  for (const picture of await page.locator('#calculator img.picture').all()) {
+    await expect(picture).toHaveJSProperty('complete', true);
+    expect(await picture.evaluate((image) => image.naturalWidth)).toBeGreaterThan(0);
+  }
   await context.setOffline(false);
 });
 
@@ -277,28 +306,15 @@ test('dosologia.html works from a saved file, on its own', async ({ page }, test
   await press(page.locator('[data-medicine="1"]'), testInfo);
   await expect(page.locator('#dose')).toHaveText(panadol);
   await expect(page.locator('#weight-read')).toHaveText('για 12,5 κιλά');
-  // No two elements share an id (the pictures' are their own), each
-  // reference in a picture (a gradient, a shape) finds its target in the
-  // same picture, and the calculator's pictures (the doctor's and one for
-  // each medicine) are drawn.
+  // No two elements share an id, and the calculator's pictures (the
+  // doctor's and one for each medicine) are drawn from the file itself.
   const ids = await page.evaluate(() => [...document.querySelectorAll('[id]')].map((element) => element.id));
   expect(ids.filter((id, index) => ids.indexOf(id) !== index)).toEqual([]);
-  const pictures = await page.evaluate(() =>
-    [...document.querySelectorAll('svg.picture')].map((picture) => ({
-      shown: picture.checkVisibility(),
-      width: picture.getBoundingClientRect().width,
-      lost: [...picture.querySelectorAll('*')]
-        .flatMap((element) => [...element.attributes])
-        .flatMap(({ name, value }) =>
-          name.endsWith('href') ? [value.slice(1)] : [...value.matchAll(/url\(#([\w-]+)\)/g)].map((match) => match[1]),
-        )
-        .filter((id) => !picture.querySelector(`[id="${id}"]`)),
-    })),
-  );
-  // The welcome picture, the doctor and the medicines'.
-  expect(pictures).toHaveLength(texts.medicines.length + 2);
-  for (const picture of pictures) expect(picture.lost).toEqual([]);
-  const shown = pictures.filter((picture) => picture.shown);
-  expect(shown).toHaveLength(texts.medicines.length + 1);
-  for (const picture of shown) expect(picture.width).toBeGreaterThan(0);
+  await page.locator('.caution').scrollIntoViewIfNeeded();
+  const pictures = page.locator('#calculator img.picture');
+  await expect(pictures).toHaveCount(texts.medicines.length + 1);
+  for (const picture of await pictures.all()) {
+    await expect(picture).toHaveJSProperty('complete', true);
+    expect(await picture.evaluate((image) => [image.currentSrc.startsWith('data:image/svg+xml,'), image.naturalWidth > 0])).toEqual([true, true]);
+  }
 });
