@@ -212,7 +212,9 @@ void CalculatorWindow::ShowDose(dose::Medicine medicine) {
     if (interval_message_->text() != shown_message)
       spoken += QStringLiteral(". ") + interval_message_->text();
     announcement_->Announce(spoken);
-    // On a screen too small for the window, the dose and message come into view.
+    // On a screen too small for the window, the dose and message come into
+    // view; the heading last, so that a view too small for both still shows
+    // the heading, the dose and its unit whole.
     ScrollIntoView(interval_message_);
     ScrollIntoView(dose_heading_);
   } catch (const dose::DoseOverflowError&) {
