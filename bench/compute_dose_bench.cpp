@@ -3,6 +3,9 @@
 // the formatted text, for each medicine.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <iterator>
+
 #include "dose/medicine.h"
 
 namespace {
@@ -12,10 +15,13 @@ void BM_ComputeDose(benchmark::State& state) {
   const char* const weights[] = {"10", "7.3", "12,5", " 25 kg", "0.5", "48"};
   std::size_t i = 0;
   for (auto _ : state) {
-    auto result = dose::ComputeDose(medicine, weights[i++ % 6], ",");
+    auto result = dose::ComputeDose(medicine, weights[i++ % std::size(weights)], ",");
     benchmark::DoNotOptimize(result);
   }
 }
-BENCHMARK(BM_ComputeDose)->DenseRange(0, 5)->ArgName("medicine");
+// One run for each medicine of dose::kAllMedicines.
+BENCHMARK(BM_ComputeDose)
+    ->DenseRange(0, static_cast<std::int64_t>(dose::kAllMedicines.size()) - 1)
+    ->ArgName("medicine");
 
 }  // namespace

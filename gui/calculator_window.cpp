@@ -86,6 +86,24 @@ CalculatorWindow::CalculatorWindow(platform::ScreenReaderAnnouncer& announcer) {
   // name as its caption, unlike the Greek titles of the other two windows.
   SetUpWindow(this, kCalculatorWindow, QString::fromUtf8(texts::calculator::kTitle), button_face);
 
+  // In the layout's order, which is also their stacking and reading order.
+  MakeDoctorAndInstructions();
+  MakeMedicineButtons();
+  MakeWeightEntry();
+  MakeDoseDisplay();
+  MakeWindowButtons();
+  // The labels without a colour of their own show the button face.
+  for (QLabel* label : {instructions_, weight_hint_, dose_label_, dose_unit_, interval_message_})
+    SetBackground(label, button_face);
+
+  SetTabOrder(this, kCalculatorWindowTabOrder);
+  PresentDoseToScreenReaders(announcer);
+  ShowFocusClearly(this);
+  ConnectButtons();
+  FitToScreen(this);
+}
+
+void CalculatorWindow::MakeDoctorAndInstructions() {
   doctor_picture_ = new PictureBox(LoadPicture(kDoctorPictureFile), this);
   PlaceControl(doctor_picture_, kDoctorPicture);
   doctor_picture_->setAccessibleName(QString::fromUtf8(texts::calculator::picture::kName));
@@ -98,16 +116,19 @@ CalculatorWindow::CalculatorWindow(platform::ScreenReaderAnnouncer& announcer) {
   instructions_ = MakeLabel(this, kInstructions, QString::fromUtf8(texts::calculator::kInstructions),
                             LayoutFont(Face::SegoePrint, kInstructions.points, true), Qt::AlignHCenter);
   SetTextColour(instructions_, kBlue);
+}
 
+void CalculatorWindow::MakeMedicineButtons() {
   for (const texts::Medicine& medicine : texts::kMedicines) {
     const LayoutControl& place = *PlaceOf(medicine.button);
     auto* button = new PictureButton(QString::fromUtf8(medicine.name), LoadPicture(medicine.picture), this);
     PlaceControl(button, place);
     button->setFont(LayoutFont(CaptionFont(medicine.face), place.points, true));
     medicine_buttons_[static_cast<std::size_t>(medicine.id)] = button;
-    connect(button, &QPushButton::clicked, this, [this, id = medicine.id] { ShowDose(id); });
   }
+}
 
+void CalculatorWindow::MakeWeightEntry() {
   weight_hint_ = MakeLabel(this, kWeightHint, QString::fromUtf8(texts::calculator::kWeightHint),
                            LayoutFont(Face::SegoePrint, kWeightHint.points, true), Qt::AlignLeft);
   SetTextColour(weight_hint_, kBlue);
@@ -121,7 +142,9 @@ CalculatorWindow::CalculatorWindow(platform::ScreenReaderAnnouncer& announcer) {
   weight_box_->setMaxLength(std::numeric_limits<int>::max());
   SetTextColour(weight_box_, kRed);
   weight_hint_->setBuddy(weight_box_);  // the weight box is announced by what weight_hint_ asks for
+}
 
+void CalculatorWindow::MakeDoseDisplay() {
   dose_label_ = MakeLabel(this, kDoseLabel, QString(), DoseFont(), Qt::AlignHCenter);
   SetTextColour(dose_label_, kRed);
 
@@ -138,20 +161,18 @@ CalculatorWindow::CalculatorWindow(platform::ScreenReaderAnnouncer& announcer) {
       MakeLabel(this, kIntervalMessage, QString(),
                 LayoutFont(Face::SegoePrint, kIntervalMessage.points, true), Qt::AlignHCenter);
   SetTextColour(interval_message_, QColor(0xFF8000));
+}
 
-  // The labels without a colour of their own show the button face.
-  for (QLabel* label : {instructions_, weight_hint_, dose_label_, dose_unit_, interval_message_})
-    SetBackground(label, button_face);
-
+void CalculatorWindow::MakeWindowButtons() {
   home_button_ = MakeButton(this, kHomeButton, QString::fromUtf8(texts::calculator::kHome),
                             LayoutFont(Face::SegoePrint, kHomeButton.points, true));
   clear_button_ = MakeButton(this, kClearButton, QString::fromUtf8(texts::calculator::kAgain),
                              LayoutFont(Face::SegoePrint, kClearButton.points, true));
   exit_button_ = MakeButton(this, kExitButton, QString::fromUtf8(texts::calculator::kExit),
                             LayoutFont(Face::SegoePrint, kExitButton.points, true));
+}
 
-  SetTabOrder(this, kCalculatorWindowTabOrder);
-
+void CalculatorWindow::PresentDoseToScreenReaders(platform::ScreenReaderAnnouncer& announcer) {
   // A screen reader reads the heading, then the dose, then its unit, and
   // finds the heading and the unit as the dose's labels.
   InstallAccessibleFactory<&DoseLabelFactory>();
@@ -161,13 +182,15 @@ CalculatorWindow::CalculatorWindow(platform::ScreenReaderAnnouncer& announcer) {
   dose_unit_->setBuddy(dose_label_);
   announcement_ = new DoseAnnouncement(this, announcer);
   announcement_->setGeometry(dose_label_->geometry());
+}
 
-  ShowFocusClearly(this);
-
+void CalculatorWindow::ConnectButtons() {
+  for (const dose::Medicine medicine : dose::kAllMedicines) {
+    connect(medicine_button(medicine), &QPushButton::clicked, this, [this, medicine] { ShowDose(medicine); });
+  }
   connect(clear_button_, &QPushButton::clicked, this, &CalculatorWindow::Clear);
   RelayClicks(home_button_, this, &CalculatorWindow::WelcomeRequested);
   RelayClicks(exit_button_, this, &CalculatorWindow::EndRequested);
-  FitToScreen(this);
 }
 
 void CalculatorWindow::ShowDose(dose::Medicine medicine) {
@@ -189,7 +212,9 @@ void CalculatorWindow::ShowDose(dose::Medicine medicine) {
     if (interval_message_->text() != shown_message)
       spoken += QStringLiteral(". ") + interval_message_->text();
     announcement_->Announce(spoken);
-    // On a screen too small for the window, the dose and message come into view.
+    // On a screen too small for the window, the dose and message come into
+    // view; the heading last, so that a view too small for both still shows
+    // the heading, the dose and its unit whole.
     ScrollIntoView(interval_message_);
     ScrollIntoView(dose_heading_);
   } catch (const dose::DoseOverflowError&) {

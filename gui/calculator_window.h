@@ -50,6 +50,17 @@ class CalculatorWindow : public QWidget {
   void EndRequested();
 
  private:
+  // The constructor's parts: the controls, in the layout's order, then what joins them.
+  void MakeDoctorAndInstructions();
+  void MakeMedicineButtons();
+  void MakeWeightEntry();
+  void MakeDoseDisplay();    // the dose, its unit and heading, and the wait's message
+  void MakeWindowButtons();  // "Aρχική", "Ξανά", "Έξοδος"
+  // The dose is read as one with its heading and unit, and spoken when new.
+  void PresentDoseToScreenReaders(platform::ScreenReaderAnnouncer& announcer);
+  // What each button's click does.
+  void ConnectButtons();
+
   // Computes the dose from the weight box and shows it with its message.
   void ShowDose(dose::Medicine medicine);
   // Shows a dose in the dose label, in a font small enough to show it whole.

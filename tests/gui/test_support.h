@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the window tests share: the decimal separator a run expects, and
+// What the window tests share: the decimal separator a run expects,
 // stand-ins for the browser and the screen reader that record what they are
-// asked.
+// asked, and the part of a control the user can see.
 #pragma once
 
+#include <QGuiApplication>
 #include <QList>
+#include <QRect>
+#include <QScreen>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QWidget>
 #include <QtGlobal>
 
 #include "dose/medicine.h"
@@ -32,6 +36,22 @@ inline QString ExpectedSeparator() {
 // `text`, written with a point, as the dose label writes it in this run.
 inline QString Decimal(const char* text) {
   return QString::fromLatin1(text).replace(QLatin1Char('.'), ExpectedSeparator());
+}
+
+// The part of the control the user can see, in the control's coordinates:
+// none of it scrolled away, under the frame or off the screen.
+inline QRect Seen(QWidget* control) {
+  QRect seen = control->rect();
+  QPoint origin;  // of the control, in the coordinates of the widget reached
+  QWidget* w = control;
+  for (; w->parentWidget(); w = w->parentWidget()) {
+    seen = seen.translated(w->pos()).intersected(w->parentWidget()->rect());
+    origin += w->pos();
+  }
+  // The window itself, on the screen, with no part under the frame or off it.
+  const QPoint client = w->geometry().topLeft();
+  seen = seen.translated(client).intersected(QGuiApplication::primaryScreen()->availableGeometry());
+  return seen.translated(-origin - client);
 }
 
 // Records the addresses it is asked to open and opens nothing.

@@ -27,21 +27,6 @@
 
 namespace {
 
-// The part of the control the user can see, in the control's coordinates.
-QRect Seen(QWidget* control) {
-  QRect seen = control->rect();
-  QPoint origin;  // of the control, in the coordinates of the widget reached
-  QWidget* w = control;
-  for (; w->parentWidget(); w = w->parentWidget()) {
-    seen = seen.translated(w->pos()).intersected(w->parentWidget()->rect());
-    origin += w->pos();
-  }
-  // The window itself, on the screen, with no part under the frame or off it.
-  const QPoint client = w->geometry().topLeft();
-  seen = seen.translated(client).intersected(QGuiApplication::primaryScreen()->availableGeometry());
-  return seen.translated(-origin - client);
-}
-
 // Controls of the layout: named Command, Label, Text, Picture or Image.
 QList<QWidget*> Controls(QWidget* window) {
   static const QRegularExpression name(QStringLiteral("^(Command|Label|Text|Picture|Image)\\d$"));
@@ -108,7 +93,7 @@ void WindowFitTest::everyControlComesIntoView() {
     QVERIFY(controls.size() >= 5);
     for (QWidget* control : controls) {
       gui::ScrollIntoView(control);
-      QVERIFY2(Seen(control) == control->rect(),
+      QVERIFY2(test_support::Seen(control) == control->rect(),
                qPrintable(window->objectName() + QLatin1Char(' ') + control->objectName()));
     }
   }
@@ -132,7 +117,7 @@ void WindowFitTest::tabShowsEachControlItReaches() {
     QWidget* focused = QApplication::focusWidget();
     QVERIFY(focused);
     reached << focused->objectName();
-    QVERIFY2(Seen(focused) == focused->rect(), qPrintable(focused->objectName()));
+    QVERIFY2(test_support::Seen(focused) == focused->rect(), qPrintable(focused->objectName()));
     QTest::keyClick(focused, Qt::Key_Tab);
   }
   // The order stays that of the layout.
@@ -149,7 +134,7 @@ void WindowFitTest::theDoseComesIntoViewAndExitWorks() {
   QCOMPARE(scroll->verticalScrollBar()->value(), 0);
 
   QTest::keyClicks(calculator->weight_box(), QStringLiteral("10"));
-  QVERIFY(Seen(calculator->medicine_button(dose::Medicine::Depon)) ==
+  QVERIFY(test_support::Seen(calculator->medicine_button(dose::Medicine::Depon)) ==
           calculator->medicine_button(dose::Medicine::Depon)->rect());
   QTest::mouseClick(calculator->medicine_button(dose::Medicine::Depon), Qt::LeftButton);
   QCOMPARE(calculator->dose_label()->text(), QStringLiteral("6.25"));
@@ -157,7 +142,7 @@ void WindowFitTest::theDoseComesIntoViewAndExitWorks() {
        {static_cast<QWidget*>(calculator->dose_label()), static_cast<QWidget*>(calculator->dose_unit()),
         static_cast<QWidget*>(calculator->dose_heading()),
         static_cast<QWidget*>(calculator->interval_message())}) {
-    QVERIFY2(Seen(shown) == shown->rect(), qPrintable(shown->objectName()));
+    QVERIFY2(test_support::Seen(shown) == shown->rect(), qPrintable(shown->objectName()));
   }
 
   gui::ScrollIntoView(calculator->exit_button());
