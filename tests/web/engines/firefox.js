@@ -10,13 +10,18 @@ const executablePath = process.env.FIREFOX ?? '/usr/bin/firefox-esr';
 // `language` is a BCP 47 tag such as el-GR; it becomes the language the
 // browser asks pages in, which navigator.language reports. `timeZone`, an
 // IANA name such as Europe/Athens, is the one the browser tells the time in.
-export async function launch({ language, timeZone }) {
+// `colorScheme` 'dark' is a system set dark, as pages see it.
+export async function launch({ language, timeZone, colorScheme = 'light' }) {
   const browser = await puppeteer.launch({
     browser: 'firefox',
     executablePath,
     headless: true,
     env: { ...process.env, ...(timeZone && { TZ: timeZone }) },
-    extraPrefsFirefox: { 'intl.accept_languages': `${language}, ${language.split('-')[0]}` },
+    extraPrefsFirefox: {
+      'intl.accept_languages': `${language}, ${language.split('-')[0]}`,
+      // 0 is dark, 1 light: what prefers-color-scheme reports to pages.
+      'layout.css.prefers-color-scheme.content-override': colorScheme === 'dark' ? 0 : 1,
+    },
   });
   try {
     return { ...(await tab(browser)), close: () => browser.close() };

@@ -794,3 +794,52 @@ for (const engine of [webkit, firefox]) {
     });
   }
 }
+
+// A phone set dark: each view, the record's and a dose's included, on the
+// night palette, and axe finds nothing there either.
+for (const engine of [webkit, firefox]) {
+  describe(`${engine.name} set dark`, () => {
+    let site;
+    let driver;
+    let page;
+    before(async () => {
+      site = await startSite();
+      driver = await engine.launch({ language: languages[0][0], timeZone, colorScheme: 'dark' });
+      await driver.setViewport(phone);
+      page = browse(driver);
+    });
+    after(async () => {
+      try {
+        await driver?.close();
+      } finally {
+        await site?.stop();
+      }
+    });
+    const separator = languages[0][1];
+    const views = {
+      welcome: () => page.open(site.url),
+      calculator: async () => {
+        await openCalculator(page, site.url);
+        await doseFor(page, '10', 0, { dose: `6${separator}25`, message: /4 ώρες/ });
+      },
+      record: async () => {
+        await page.click('.to-record');
+      },
+      credits: async () => {
+        await page.open(site.url);
+        await page.click('.to-credits');
+      },
+    };
+    for (const [name, reach] of Object.entries(views)) {
+      test(`${name}: dark, and axe finds no violations`, { timeout: 120_000 }, async () => {
+        await reach();
+        await until(page, name, { view: name });
+        const background = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+        const [r, g, b] = background.match(/\d+/g).map(Number);
+        assert.ok(0.2126 * r + 0.7152 * g + 0.0722 * b < 64, `the page's background is ${background}`);
+        assert.deepEqual(await axeViolations(page), []);
+        assert.deepEqual(await page.errors(), [], 'errors the page reported');
+      });
+    }
+  });
+}

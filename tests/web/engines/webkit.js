@@ -43,8 +43,9 @@ function childrenOf(pid) {
 }
 
 // `language` is a BCP 47 tag such as el-GR, `timeZone` an IANA name such as
-// Europe/Athens; WebKitGTK takes both from the environment.
-export async function launch({ language, timeZone }) {
+// Europe/Athens; WebKitGTK takes both from the environment. `colorScheme`
+// 'dark' is a desktop set dark, which WebKitGTK reads from GTK's theme.
+export async function launch({ language, timeZone, colorScheme = 'light' }) {
   if (!miniBrowser) throw new Error('no MiniBrowser: bash scripts/install-deps.sh --web installs WebKitGTK');
   const log = new LogTail();
   const home = mkdtempSync(join(tmpdir(), 'dosologia-webkit-'));
@@ -52,6 +53,7 @@ export async function launch({ language, timeZone }) {
   // buttons and address box let the page be a phone's 390.
   mkdirSync(join(home, 'config', 'gtk-3.0'), { recursive: true });
   writeFileSync(join(home, 'config', 'gtk-3.0', 'gtk.css'), 'button, entry { min-width: 0; padding: 0; }\n');
+
 
   const locale = language.replace('-', '_');
   const port = await freePort();
@@ -65,6 +67,8 @@ export async function launch({ language, timeZone }) {
     XDG_DATA_HOME: join(home, 'data'),
     XDG_CACHE_HOME: join(home, 'cache'),
     NO_AT_BRIDGE: '1',
+    // GTK's dark variant of its theme, from which WebKitGTK answers prefers-color-scheme.
+    ...(colorScheme === 'dark' && { GTK_THEME: 'Adwaita:dark' }),
   };
   delete env.LC_ALL;
   delete env.LC_MESSAGES;
