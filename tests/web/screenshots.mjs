@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the page on a phone (390×844, at scale 2 to keep the files small) for the README: the
-// calculator after 12,5 kg of DEPON, in Greek and in English; and for docs/web.md
+// calculator after 12,5 kg of DEPON, in Greek and in English, and in Greek on a
+// phone set dark; and for docs/web.md
 // the warning before a second paracetamol, the question of the child, the
 // record of doses given and another phone's preview of them, on Athens' clock. Serve build/web first (scripts/web.sh does); usage:
 // node tests/web/screenshots.mjs docs [URL]
@@ -12,8 +13,12 @@ const [outDir = '.', url = 'http://127.0.0.1:8080/'] = process.argv.slice(2);
 const browser = await chromium.launch(chromiumLaunchOptions);
 const phone = (options) =>
   browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true, serviceWorkers: 'block', ...options });
-for (const [locale, name] of [['el-GR', 'web-phone-greek'], ['en-US', 'web-phone-english']]) {
-  const context = await phone({ locale });
+for (const [locale, name, colorScheme] of [
+  ['el-GR', 'web-phone-greek', 'light'],
+  ['en-US', 'web-phone-english', 'light'],
+  ['el-GR', 'web-phone-dark', 'dark'],
+]) {
+  const context = await phone({ locale, colorScheme });
   const page = await context.newPage();
   await page.goto(`${url}#calculator`);
   await page.locator('#weight').fill('12,5');
