@@ -2,17 +2,36 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up benchmark: builds the release program and a floor program, then
 # measures both side by side on a private Xvfb; about 6 minutes for 20 rounds.
+# Takes --rounds N (20 unless given) and --delay-ms MS, the delay it checks itself with (100).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+usage() { echo "usage: bash bench/startup.sh [--rounds N] [--delay-ms MS]   (whole numbers from 1)"; }
+# --inside: the second half, on the private X server and session bus.
+inside=false
+if [[ ${1:-} == --inside ]]; then
+  inside=true
+  shift
+fi
+probe_options=()
+while (($#)); do
+  case $1 in
+    --rounds | --delay-ms)
+      [[ ${2:-} =~ ^[1-9][0-9]*$ ]] || { usage >&2; exit 2; }
+      probe_options+=("$1" "$2")
+      shift 2
+      ;;
+    --help) usage; exit 0 ;;
+    *) usage >&2; exit 2 ;;
+  esac
+done
 
-if [[ ${1:-} != --inside ]]; then
+if ! $inside; then
   bash scripts/install-deps.sh
   cmake --preset release >/dev/null
   cmake --build --preset release -j2 --target dosologia startup_floor startup_probe startup_delay >/dev/null
   # A private session bus, as a desktop session would give.
-  exec tests/support/with_xvfb.sh dbus-run-session -- bash bench/startup.sh --inside "$@"
+  exec tests/support/with_xvfb.sh dbus-run-session -- bash bench/startup.sh --inside "${probe_options[@]}"
 fi
-shift
 . tests/support/waits.sh
 
 dir=$(mktemp -d)
@@ -34,4 +53,4 @@ unset LC_ALL
 build=build/release
 "$build/bench/startup_probe" --floor "$build/bench/startup_floor" --program "$build/dosologia" \
   --delay-library "$build/bench/libstartup_delay.so" --quiet-bus "unix:path=$dir/quiet-bus" \
-  --silent-bus "unix:path=$dir/silent-bus" "$@"
+  --silent-bus "unix:path=$dir/silent-bus" "${probe_options[@]}"

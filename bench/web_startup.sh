@@ -10,17 +10,41 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tests/support/waits.sh
+usage() {
+  echo "usage: bash bench/web_startup.sh [ROUNDS] [--against REVISION] [--cores LIST]"
+  echo "       (ROUNDS a whole number from 1; LIST as taskset takes it, as 0,1 or 2-3)"
+}
 rounds=15
 against=
 cores=()
 while (($#)); do
   case $1 in
-    --against) against=${2:?--against needs a revision}; shift 2 ;;
-    --cores) cores=(taskset -c "${2:?--cores needs a list of cores, as 0,1}"); shift 2 ;;
-    *[!0-9]* | '') echo "usage: bash bench/web_startup.sh [ROUNDS] [--against REVISION] [--cores LIST]" >&2; exit 2 ;;
-    *) rounds=$1; shift ;;
+    --against)
+      [[ -n ${2:-} ]] || { usage >&2; exit 2; }
+      against=$2
+      shift 2
+      ;;
+    --cores)
+      [[ ${2:-} =~ ^[0-9]+(-[0-9]+)?(,[0-9]+(-[0-9]+)?)*$ ]] || { usage >&2; exit 2; }
+      taskset -c "$2" true 2>/dev/null || { echo "--cores $2: not cores this machine has" >&2; exit 2; }
+      cores=(taskset -c "$2")
+      shift 2
+      ;;
+    --help) usage; exit 0 ;;
+    *)
+      [[ $1 =~ ^[1-9][0-9]*$ ]] || { usage >&2; exit 2; }
+      rounds=$1
+      shift
+      ;;
   esac
 done
+if [[ -n $against ]]; then
+  commit=$(git rev-parse --verify --quiet "$against^{commit}") ||
+    { echo "$against: no such commit" >&2; exit 2; }
+  # Its page must mark the moment a dose can be given, as this one does.
+  git grep -q "performance.mark('dose-ready')" "$commit" -- web/app.js ||
+    { echo "$against: its page does not mark 'dose-ready'; choose a later revision" >&2; exit 2; }
+fi
 bash scripts/web.sh --build >/dev/null
 bash scripts/web-test-packages.sh
 
@@ -75,10 +99,6 @@ servers+=($!)
 reference=()
 if [[ -n $against ]]; then
   # The reference is built by its own scripts, from a work tree of its own.
-  commit=$(git rev-parse --verify "$against^{commit}")
-  # Its page must mark the moment a dose can be given, as this one does.
-  git grep -q "performance.mark('dose-ready')" "$commit" -- web/app.js ||
-    { echo "$against: its page does not mark 'dose-ready'; choose a later revision" >&2; exit 2; }
   rm -rf build/web-reference
   git worktree prune
   git worktree add --detach build/web-reference/tree "$commit" >/dev/null

@@ -45,25 +45,29 @@ EOF
   gpg --batch --homedir "$home" --with-colons --list-secret-keys 2>/dev/null | awk -F: '$1 == "fpr" {print $10; exit}'
 }
 
+# The arguments before anything is installed.
+case ${1:-} in
+  --throwaway-key) [[ $# -eq 2 && -n $2 ]] || { usage >&2; exit 2; } ;;
+  -h | --help) usage; exit 0 ;;
+  -*) usage >&2; exit 2 ;;
+  *)
+    [[ $# -ge 2 && -n $1 ]] || { usage >&2; exit 2; }
+    for deb in "${@:2}"; do
+      [[ $deb != -* ]] || { usage >&2; exit 2; }
+    done
+    ;;
+esac
+
 for tool in apt-ftparchive apt-sortpkgs gpg gpg-agent gpgv; do
   command -v "$tool" >/dev/null || { bash "$(dirname "$0")/install-deps.sh"; break; }
 done
 
-case ${1:-} in
-  --throwaway-key)
-    [[ $# -eq 2 ]] || { usage >&2; exit 2; }
-    throwaway_key "$2"
-    exit 0
-    ;;
-  -h | --help) usage; exit 0 ;;
-  -*) usage >&2; exit 2 ;;
-esac
-[[ $# -ge 2 ]] || { usage >&2; exit 2; }
+if [[ $1 == --throwaway-key ]]; then
+  throwaway_key "$2"
+  exit 0
+fi
 repo=$1
 shift
-for deb in "$@"; do
-  [[ $deb != -* ]] || { usage >&2; exit 2; }
-done
 
 # The key first: without it nothing is touched, since apt refuses an unsigned repository.
 [[ -n ${DOSOLOGIA_APT_GNUPGHOME:-} ]] \

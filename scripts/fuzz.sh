@@ -8,9 +8,9 @@
 # until its time is up. What it learns is kept in build/asan/fuzz/campaign/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-usage() { echo "usage: bash scripts/fuzz.sh [SECONDS]" >&2; exit 2; }
-(($# <= 1)) || usage
-[[ ${1:-600} =~ ^[0-9]+$ ]] || usage
+usage() { echo "usage: bash scripts/fuzz.sh [SECONDS]   (a whole number; 600 unless given)"; }
+if [[ $* == --help ]]; then usage; exit 0; fi
+if (($# > 1)) || [[ $# == 1 && ! $1 =~ ^[0-9]+$ ]]; then usage >&2; exit 2; fi
 seconds=${1:-600}
 bash scripts/install-deps.sh
 cmake --preset asan >/dev/null

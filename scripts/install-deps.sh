@@ -32,24 +32,23 @@ packages=(
   fonts-dejavu-extra
 )
 
-usage() {
-  echo "usage: bash scripts/install-deps.sh [--windows | --web | --release | --only PACKAGE...]" >&2
-  exit 2
-}
+usage() { echo "usage: bash scripts/install-deps.sh [--windows | --web | --release | --only PACKAGE...]"; }
+refuse() { echo "install-deps.sh: $*" >&2; usage >&2; exit 2; }
 only=false
 edition=
-case ${1:-} in
-  --only)
+case $#:${1:-} in
+  0:) ;;
+  *:--only)
     only=true
     shift
     packages=("$@")
     ;;
-  --windows | --web | --release)
+  *:--windows | *:--web | *:--release)
     edition=$1
-    (($# == 1)) || { echo "install-deps.sh: $1 takes nothing after it, not: ${*:2}" >&2; usage; }
+    (($# == 1)) || refuse "$1 takes nothing after it, not: ${*:2}"
     ;;
-  '') (($# <= 1)) || { echo "install-deps.sh: unknown arguments: ${*:2}" >&2; usage; } ;;
-  *) echo "install-deps.sh: unknown option: $1" >&2; usage ;;
+  1:--help) usage; exit 0 ;;
+  *) refuse "unknown option: '$1'" ;;
 esac
 
 # With --windows: what building for Windows and testing it under Wine need

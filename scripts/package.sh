@@ -2,16 +2,18 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package with Debian's compiler flags, checks it with
 # lintian, then installs it with apt. About 4 minutes on 2 cores.
-# Usage: scripts/package.sh [--no-install] [--build-dir=DIR]   (prints the package's path last)
+# Usage: bash scripts/package.sh [--no-install] [--build-dir=DIR]   (prints the package's path last)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+usage() { echo "usage: bash scripts/package.sh [--no-install] [--build-dir=DIR]"; }
 install=yes
 build=build/package
 for arg in "$@"; do
   case $arg in
     --no-install) install=no ;;
     --build-dir=?*) build=${arg#--build-dir=} ;;
-    *) echo "usage: scripts/package.sh [--no-install] [--build-dir=DIR]" >&2; exit 2 ;;
+    --help) usage; exit 0 ;;
+    *) usage >&2; exit 2 ;;
   esac
 done
 [[ $build == /* ]] || build=$PWD/$build

@@ -20,10 +20,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
-usage() {
-  echo "usage: bash scripts/release.sh [--throwaway-keys] [--without-windows] [--check-reproducible]" >&2
-  exit 2
-}
+usage() { echo "usage: bash scripts/release.sh [--throwaway-keys] [--without-windows] [--check-reproducible]"; }
 throwaway=false
 windows=true
 check=false
@@ -36,7 +33,8 @@ for arg in "$@"; do
     # The reproducibility check's own build: into a folder of its own, without
     # the release's key (the programs are signed as the environment says).
     --unsigned-into=?*) out=${arg#--unsigned-into=} ;;
-    *) usage ;;
+    --help) usage; exit 0 ;;
+    *) usage >&2; exit 2 ;;
   esac
 done
 unsigned_only=false

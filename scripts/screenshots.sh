@@ -5,13 +5,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 windows=false
-usage() { echo "usage: bash scripts/screenshots.sh [--windows]" >&2; exit 2; }
-(($# <= 1)) || usage
-case ${1:-} in
-  --windows) windows=true ;;
-  '') ;;
-  *) usage ;;
-esac
+usage() { echo "usage: bash scripts/screenshots.sh [--windows]"; }
+if [[ $* == --help ]]; then usage; exit 0; fi
+if [[ $* == --windows ]]; then
+  windows=true
+elif (($#)); then
+  usage >&2
+  exit 2
+fi
 # The Greek locale and the fonts; with --windows, Wine too.
 if $windows; then bash scripts/install-deps.sh --windows; else bash scripts/install-deps.sh; fi
 cmake --preset dev >/dev/null

@@ -4,9 +4,10 @@
 # seconds), with a random seed unless one is given: scripts/soak.sh [seconds] [seed].
 set -euo pipefail
 cd "$(dirname "$0")/.."
-usage() { echo "usage: bash scripts/soak.sh [SECONDS] [SEED]   (whole numbers)" >&2; exit 2; }
-(($# <= 2)) || usage
-for arg in "$@"; do [[ $arg =~ ^[0-9]+$ ]] || usage; done
+usage() { echo "usage: bash scripts/soak.sh [SECONDS] [SEED]   (whole numbers)"; }
+if [[ $* == --help ]]; then usage; exit 0; fi
+(($# <= 2)) || { usage >&2; exit 2; }
+for arg in "$@"; do [[ $arg =~ ^[0-9]+$ ]] || { usage >&2; exit 2; }; done
 seconds=${1:-600}
 seed=${2:-$(od -An -N4 -tu4 /dev/urandom | tr -d ' ')}
 preset=${SOAK_PRESET:-asan}

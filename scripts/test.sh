@@ -5,9 +5,12 @@
 # (built only, so that it keeps linking), the web edition (its dose tests
 # under Node, its browser tests in Chromium, WebKit and Firefox, behind Apache
 # and nginx), the release (built twice to compare) and the package install
-# test. About 30 minutes on 2 cores.
+# test; takes no arguments. About 30 minutes on 2 cores.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+usage() { echo "usage: bash scripts/test.sh"; }
+if [[ $* == --help ]]; then usage; exit 0; fi
+(($# == 0)) || { usage >&2; exit 2; }
 bash scripts/install-deps.sh
 
 status=0

@@ -7,13 +7,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 mode=serve
-usage() { echo "usage: bash scripts/web.sh [--build | --test]" >&2; exit 2; }
-(($# <= 1)) || usage
-case ${1:-} in
-  --build) mode=build ;;
-  --test) mode=test ;;
-  '') ;;
-  *) usage ;;
+usage() { echo "usage: bash scripts/web.sh [--build | --test]"; }
+# At most one argument: the count before the colon.
+case $#:${1:-} in
+  0:) ;;
+  1:--build) mode=build ;;
+  1:--test) mode=test ;;
+  1:--help) usage; exit 0 ;;
+  *) usage >&2; exit 2 ;;
 esac
 
 bash scripts/install-deps.sh --web

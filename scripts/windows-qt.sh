@@ -6,8 +6,11 @@
 #
 # Runs as root on Debian 12 (it installs what is missing with apt-get). The last line of stdout is
 # the install prefix:  QT_WIN=$(bash scripts/windows-qt.sh | tail -1)
-# DOSOLOGIA_CACHE moves the cache (default: ${XDG_CACHE_HOME:-~/.cache}/dosologia).
+# DOSOLOGIA_CACHE moves the cache (default: ${XDG_CACHE_HOME:-~/.cache}/dosologia). Takes no arguments.
 set -euo pipefail
+usage() { echo "usage: bash scripts/windows-qt.sh"; }
+if [[ $* == --help ]]; then usage; exit 0; fi
+(($# == 0)) || { usage >&2; exit 2; }
 
 qt_version=6.4.2
 jobs=$(nproc)

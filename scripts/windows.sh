@@ -6,6 +6,7 @@
 # --test it also runs the Windows tests under Wine on a private X server (a few minutes).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+usage() { echo "usage: bash scripts/windows.sh [--test | --program-only] [--build-dir=DIR]"; }
 test=false
 build=build/windows
 # A release builds the program and its installer alone: no tests, no benchmarks.
@@ -15,9 +16,12 @@ for arg in "$@"; do
     --test) test=true ;;
     --build-dir=?*) build=${arg#--build-dir=} ;;
     --program-only) only_program=(-DBUILD_TESTING=OFF -DDOSOLOGIA_BENCHMARKS=OFF) ;;
-    *) echo "usage: bash scripts/windows.sh [--test | --program-only] [--build-dir=DIR]" >&2; exit 2 ;;
+    --help) usage; exit 0 ;;
+    *) usage >&2; exit 2 ;;
   esac
 done
+# Without tests built, --test would fail only after the whole build.
+if $test && ((${#only_program[@]})); then usage >&2; exit 2; fi
 bash scripts/install-deps.sh --windows
 
 echo "== Qt for Windows (static, from Debian's qt6-base source)"
