@@ -2,28 +2,48 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up under Wine: the portable .exe against the floor .exe built the same
 # way (MinGW-w64, static Qt), side by side on a private Xvfb, start → first
-# paint; after scripts/windows.sh, about 3 minutes for 15 rounds.
+# paint; after scripts/windows.sh. Takes ROUNDS (15 unless given); how long it
+# takes has not been measured.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-portable=$(ls build/windows/packaging/windows/*-portable.exe 2>/dev/null | head -n 1)
-floor=build/windows/startup_floor.exe
+usage() { echo "usage: bash bench/wine_startup.sh [ROUNDS]   (a whole number from 1)"; }
+# --inside: the second half, on the private X server.
+inside=false
+if [[ ${1:-} == --inside ]]; then
+  inside=true
+  shift
+fi
+if [[ $* == --help ]]; then usage; exit 0; fi
+if (($# > 1)) || [[ $# == 1 && ! $1 =~ ^[1-9][0-9]*$ ]]; then usage >&2; exit 2; fi
+rounds=${1:-15}
 
-if [[ ${1:-} != --inside ]]; then
-  if (($# > 1)) || [[ ! ${1:-15} =~ ^[0-9]+$ ]]; then
-    echo "usage: bash bench/wine_startup.sh [ROUNDS]" >&2
-    exit 2
-  fi
+# What scripts/windows.sh leaves: the portable program (the newest, should
+# an older version's be there too) and the build tree the floor is built in.
+build=build/windows
+portable=
+for exe in "$build"/packaging/windows/*-portable.exe; do
+  [[ ! -f $exe || $exe -ot $portable ]] || portable=$exe
+done
+floor=$build/startup_floor.exe
+
+if ! $inside; then
   if [[ -z $portable ]]; then
-    echo "wine_startup.sh: no portable .exe; run bash scripts/windows.sh first" >&2
-    exit 2
+    echo "wine_startup.sh: no $build/packaging/windows/dosologia-VERSION-portable.exe:" \
+      "build it first with bash scripts/windows.sh" >&2
+    exit 1
+  fi
+  # scripts/windows.sh --program-only builds no benchmark, so no floor.
+  if ! grep -qsx 'DOSOLOGIA_BENCHMARKS:BOOL=ON' "$build/CMakeCache.txt"; then
+    echo "wine_startup.sh: $build has no benchmarks to build $floor from" \
+      "(built with --program-only?): build it again with bash scripts/windows.sh" >&2
+    exit 1
   fi
   bash scripts/install-deps.sh
   cmake --preset release >/dev/null
   cmake --build --preset release --target startup_probe >/dev/null
-  cmake --build build/windows --target startup_floor >/dev/null
-  exec tests/support/with_xvfb.sh bash bench/wine_startup.sh --inside "$@"
+  cmake --build "$build" --target startup_floor >/dev/null
+  exec tests/support/with_xvfb.sh bash bench/wine_startup.sh --inside "$rounds"
 fi
-shift
 
 # The prefix the tests use; its server stays up between runs, as it would on
 # a desktop where Wine already runs, so that neither pays for starting it.
@@ -33,4 +53,4 @@ wineserver -w
 wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT
 build/release/bench/startup_probe --wine-run tests/support/wine-run.sh --floor "$floor" --program "$portable" \
-  --rounds "${1:-15}"
+  --rounds "$rounds"
