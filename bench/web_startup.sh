@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The web edition's start-up and tap benchmark against a floor page, in
-# Chromium on a throttled phone profile; about 3 minutes (add a round count).
+# Chromium on a throttled phone profile; about a minute on 2 cores (add a round count).
 # With --against REVISION, the page as that commit builds it runs in the
 # same rounds too (a few minutes more to build it), so that a change is
 # measured against what came before it under the same load of the machine.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Adds Debian packages to the static apt repository in REPO_DIR, keeping every version already there,
-# and signs it; with --throwaway-key, makes a signing key for tests. A few seconds.
+# and signs it; with --throwaway-key, makes a signing key for tests. Under a second for one package.
 # Usage: scripts/apt-repository.sh REPO_DIR DEB...
 #          signs with the secret key in $DOSOLOGIA_APT_GNUPGHOME ($DOSOLOGIA_APT_KEY picks one of
 #          several); honours SOURCE_DATE_EPOCH for the Release file's date

@@ -3,7 +3,7 @@
 # Installs what building, running and testing need on Debian 12, as root,
 # and with --windows (or --web, --release) what building for Windows (or the
 # web edition, a release) needs too; with --only PACKAGE..., just those packages.
-# Idempotent, and silent when nothing is missing.
+# Idempotent, and silent when nothing is missing (then under a second).
 set -euo pipefail
 
 packages=(

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the program under the Orca screen reader on a private X server and session bus, drives it as a
 # keyboard user would (10, DEPON, Ξανά, 10, DEPON) and prints what Orca speaks; takes no arguments.
-# About ten seconds.
+# About 5 seconds once the program is built, 25 from a fresh clone on 2 cores.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 usage() { echo "usage: bash scripts/orca-speech.sh"; }

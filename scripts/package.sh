@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package with Debian's compiler flags, checks it with
-# lintian, then installs it with apt. About 4 minutes on 2 cores.
+# lintian, then installs it with apt. About 30 seconds on 2 cores before apt's install.
 # Usage: bash scripts/package.sh [--no-install] [--build-dir=DIR]   (prints the package's path last)
 set -euo pipefail
 cd "$(dirname "$0")/.."

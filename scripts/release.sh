@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Makes a release of the commit checked out into dist/<version>/, and adds its package to the signed
 # apt repository dist/apt/. About 15 minutes on 2 cores once Qt for Windows is cached (scripts/windows.sh),
-# twice that with --check-reproducible; without Windows, 4 minutes (8).
+# twice that with --check-reproducible; without Windows, half a minute (a minute).
 #
 # Usage: bash scripts/release.sh [--throwaway-keys] [--without-windows] [--check-reproducible]
 #   --throwaway-keys      signs with keys made on the spot, and leaves their public halves beside

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds the release program (nothing else: no
-# tests, no benchmarks) and starts it; about 2 minutes on a fresh clone.
-# Takes no arguments.
+# tests, no benchmarks) and starts it; takes no arguments. About 20 seconds
+# from a fresh clone on 2 cores, once the packages are installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 usage() { echo "usage: bash scripts/run.sh"; }

@@ -2,6 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Draws the three windows under a Greek locale into docs/, the calculator
 # after 10 kg of DEPON; with --windows, also as the Windows build draws them.
+# About 20 seconds from a fresh clone on 2 cores (with --windows, not measured).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 windows=false

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the web edition into build/web/ and serves it on http://127.0.0.1:8080
 # until stopped; --build only builds, --test also runs its browser tests.
-# About 2 minutes the first time (the dose tests under Node included), seconds after.
+# About 20 seconds the first time on 2 cores (the dose tests under Node included), 2 seconds after.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
