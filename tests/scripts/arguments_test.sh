@@ -29,10 +29,12 @@ fail() {
 }
 # Runs SCRIPT ARGS... in the copy: its status, stdout, stderr and the calls it made.
 run() {
+  local script=$1
+  shift
   : >"$calls"
   find "$tree" "$work/home" -printf '%P %s %T@\n' | LC_ALL=C sort >"$work/before"
   status=0
-  (cd "$work" && bash "$tree/$@") >"$work/out" 2>"$work/err" </dev/null || status=$?
+  (cd "$work" && bash "$tree/$script" "$@") >"$work/out" 2>"$work/err" </dev/null || status=$?
   find "$tree" "$work/home" -printf '%P %s %T@\n' | LC_ALL=C sort >"$work/after"
 }
 said() { tr '\n' ' ' <"$1" | head -c 300; }
