@@ -114,6 +114,8 @@ refuses bench/startup.sh --rounds 0
 refuses bench/startup.sh --floor /bin/true
 refuses bench/web_startup.sh --against
 refuses bench/web_startup.sh 0
+refuses bench/web_startup.sh --cores
+refuses bench/web_startup.sh --cores all
 refuses bench/wine_startup.sh 15 15
 
 # What the README, the docs and the scripts themselves pass.
@@ -149,6 +151,7 @@ accepts bench/startup.sh --rounds 15
 accepts bench/startup.sh --rounds 15 --delay-ms 50
 accepts bench/web_startup.sh
 accepts bench/web_startup.sh 25 --against HEAD~1
+accepts bench/web_startup.sh --cores 0 15
 
 # The Windows benchmark stops, saying why, without a Windows build and with one
 # that has no benchmarks; with one, it goes on.
