@@ -556,6 +556,13 @@ function sharedText(doses, texts, now, address) {
   return [`${texts.shareTitle}:`, ...recent.map(line), ...adding].join('\n');
 }
 
+// The view's sentences that say how many days it lists, from shownDays.
+function fillShownDays(texts) {
+  const days = { days: String(shownDays) };
+  setText($('record').querySelector('.record-week'), fillIn(texts.lastWeek, days));
+  setText($('record-empty'), fillIn(texts.empty, days));
+}
+
 // An element of the record view, with its properties and children.
 const element = (tag, properties = {}, ...children) => {
   const made = Object.assign(document.createElement(tag), properties);
@@ -1029,11 +1036,11 @@ function clickIn({ view, list, names, removals, shared }, pressed) {
   return true;
 }
 
-// The view «Δόσεις που δόθηκαν»: the last 7 days, newest first, a few at a
-// time, each dose with its time to correct and a button to remove it; a
-// removed dose stays in its place for a while with «Αναίρεση», so that the
-// next dose's button does not move under a second tap. `ask(question, yes)`
-// resolves to the parent's answer.
+// The view «Δόσεις που δόθηκαν»: the last shownDays days, newest first, a
+// few at a time, each dose with its time to correct and a button to remove
+// it; a removed dose stays in its place for a while with «Αναίρεση», so that
+// the next dose's button does not move under a second tap. `ask(question,
+// yes)` resolves to the parent's answer.
 function recordView({ record, texts, ask, address, now = () => Date.now() }) {
   // What its parts share.
   const view = {
