@@ -516,6 +516,7 @@ function pageRecord(module, heard) {
     // The view of the record, listed anew each time it is shown; where the
     // browser keeps nothing, it says so.
     show() {
+      // Before the view is seen, while the record may still be read.
       fillShownDays(words());
       // Not yet read: shown once it is, rather than said to be missing.
       if (opened === undefined) {
@@ -695,7 +696,7 @@ function doseAnswers({ module, record, doseShown, screen, update }) {
       const { result, failed } = askDose(module, call, medicine);
       if (failed) return report(failed);
       const recordRead = record.isOpen();
-      const shownResult = resultShown(medicine, result, recordRead && record);
+      const shownResult = resultShown(medicine, result, recordRead ? record : null);
       const awaitsRecord = !recordRead && shownResult.dose !== undefined;
       present(shownResult, { spoken: !awaitsRecord });
       // In a first visit's first moments the record may still be opening: the

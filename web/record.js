@@ -625,6 +625,8 @@ function correctionForm(item, dose, texts) {
   return form;
 }
 
+// A removed dose's place, as high as the dose was, until it can no longer
+// be put back.
 function removedEntry({ dose, height }, texts, at) {
   const described = `dose-${dose.id}`;
   const item = element(
@@ -705,6 +707,7 @@ function recordList({ record, texts, now }, { choice, names, removals }) {
   };
 }
 
+// A child named on this phone, with its name's buttons.
 function childEntry(child, texts) {
   const item = element(
     'li',
@@ -873,6 +876,7 @@ function doseRemovals({ record, status, notKept, saying, doseOf, render }) {
   };
 }
 
+// «Διαγραφή όλων», once the parent has said yes.
 async function removeAllDoses({ record, texts, ask, status, notKept, render }, removals) {
   if (!(await ask(texts.confirmRemoveAll, texts.confirmRemoveAllYes))) return;
   try {
@@ -887,6 +891,8 @@ async function removeAllDoses({ record, texts, ask, status, notKept, render }, r
   $('record-title').focus();
 }
 
+// «Αποστολή»: by the phone's share sheet, else the clipboard, else shown to
+// copy by hand.
 async function shareRecord({ record, texts, now, address, status }) {
   const text = sharedText(record.doses(), texts, now(), address());
   $('share-text').hidden = true;
@@ -964,6 +970,7 @@ function sharedPreview({ record, texts, now, status, notKept, render }) {
   };
 }
 
+// The box for another phone's message, opened or closed.
 function togglePaste() {
   const form = $('paste-form');
   form.hidden = !form.hidden;
@@ -974,6 +981,7 @@ function togglePaste() {
   }
 }
 
+// A dose's time to correct, opened or closed.
 function toggleCorrection({ texts, doseOf, render }, item, opening) {
   const dose = doseOf(item);
   if (!dose) return render();
