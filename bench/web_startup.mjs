@@ -149,8 +149,16 @@ async function inTurns(rounds, contestants) {
   return results;
 }
 
+// Taps on each of `targets` in turn, timed.
+const tapEach = (page, targets) => async () => {
+  const times = [];
+  for (const target of targets) times.push(await tapToPaint(page, target));
+  return times;
+};
+
 // The page (12,5 kg typed, each medicine in turn), the reference page if
-// any, and the floor's one button, all open at once and tapped in turns.
+// any, and the floor's one button, as many times as the page has medicines,
+// all open at once and tapped in turns.
 async function taps(browser, rounds) {
   const opened = [];
   try {
@@ -160,28 +168,26 @@ async function taps(browser, rounds) {
       await page.goto(url);
       return page;
     };
+    // The page's medicines, counted from its own buttons.
     const openCalculator = async (url) => {
       const page = await open(`${url}#calculator`);
       await page.waitForFunction(() => performance.getEntriesByName('dose-ready').length > 0);
       await page.locator('#weight').fill('12,5');
       await page.locator('#weight').blur();
-      return async () => {
-        const times = [];
-        for (let medicine = 0; medicine < 6; ++medicine) times.push(await tapToPaint(page, `[data-medicine="${medicine}"]`));
-        return times;
-      };
+      const medicines = await page.locator('[data-medicine]').evaluateAll((buttons) => buttons.map((button) => `[data-medicine="${button.dataset.medicine}"]`));
+      return { page, medicines };
     };
     const floorPage = await open(new URL('tap.html', floorUrl).href);
+    const calculator = await openCalculator(siteUrl);
     const contestants = {
-      page: await openCalculator(siteUrl),
-      floor: async () => {
-        const times = [];
-        for (let i = 0; i < 6; ++i) times.push(await tapToPaint(floorPage, 'button'));
-        return times;
-      },
+      page: tapEach(calculator.page, calculator.medicines),
+      floor: tapEach(floorPage, calculator.medicines.map(() => 'button')),
     };
-    if (referenceUrl) contestants.reference = await openCalculator(referenceUrl);
-    // Each contestant's taps, one row of six a round.
+    if (referenceUrl) {
+      const reference = await openCalculator(referenceUrl);
+      contestants.reference = tapEach(reference.page, reference.medicines);
+    }
+    // Each contestant's taps, one row a round.
     return await inTurns(rounds, contestants);
   } finally {
     for (const context of opened) await context.close();
@@ -332,7 +338,7 @@ if (referenceUrl) {
   console.log(`|---|---|---|---|`);
   console.log(`| first dose possible / floor's first contentful paint | ${(r / f).toFixed(2)}× (${rByRound}) | ${(p / f).toFixed(2)}× (${byRound}) | ${roundByRound(possible, referencePossible)} |`);
   console.log(`| a tap's own share (page − floor), median | ${ms(rt - tf)} | ${ms(added)} | ${(added - (rt - tf) >= 0 ? '+' : '') + ms(added - (rt - tf))} |`);
-  // Each round's six taps on either page, under the same load of the machine.
+  // Each round's taps on either page, under the same load of the machine.
   const roundMedians = (name) => tapRounds[name].map((row) => median(row.map((tap) => tap.tap)));
   console.log(`| a tap, touch's end → dose painted, each round's median | ${ms(rt)} | ${ms(t)} | ${roundByRound(roundMedians('page'), roundMedians('reference'))} |`);
 }

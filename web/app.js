@@ -516,6 +516,8 @@ function pageRecord(module, heard) {
     // The view of the record, listed anew each time it is shown; where the
     // browser keeps nothing, it says so.
     show() {
+      // Before the view is seen, while the record may still be read.
+      fillShownDays(words());
       // Not yet read: shown once it is, rather than said to be missing.
       if (opened === undefined) {
         open().then(() => document.documentElement.dataset.view === 'record' && this.show());
@@ -574,56 +576,115 @@ function pageRecord(module, heard) {
   };
 }
 
-// The calculator's view: a tap on a medicine answered with the dose from
-// `module` (doseModule), on the screen and to screen readers, with what
-// `record` (pageRecord) holds of its ingredient; Ξανά; «Το έδωσα τώρα»; and
-// a corrected version of the page, which waits for the next tap where the
-// parent is in the middle of something.
-function calculatorView({ module, record, doseShown }) {
-  // The result on the screen (showResult).
+// The result on the screen (showResult) and the number of the latest tap,
+// Ξανά or edit of the weight: a tap's result is shown only if it is still
+// the latest.
+function calculatorScreen() {
   let shown = {};
-  // The number of the latest tap, Ξανά or edit of the weight: a tap's result
-  // is shown only if it is still the latest.
   let latestTap = 0;
-  // A corrected version is ready, and the next tap or Ξανά reloads into it.
-  let updatePending = false;
-
-  const showsResult = () => Object.keys(shown).length > 0;
   function show(result) {
     showResult(result, shown);
     shown = result;
   }
+  return {
+    shown: () => shown,
+    showsResult: () => Object.keys(shown).length > 0,
+    show,
+    // A new tap, which is the latest until the next.
+    tap: () => ++latestTap,
+    latestTap: () => latestTap,
+    isLatest: (tap) => tap === latestTap,
+    clear() {
+      ++latestTap;
+      choose(null);
+      show({});
+      announce('');
+    },
+  };
+}
 
-  function clearResult() {
-    ++latestTap;
-    choose(null);
-    show({});
-    announce('');
+// A corrected version, which reaches the page as a new service worker.
+// It is shown at once where nothing is on the screen and nobody is typing
+// (a reload would close the keyboard and lose the digits); otherwise the
+// next tap reloads into it and is answered there, so that no dose is
+// computed by a rule known to be replaced.
+function pageUpdate(screen) {
+  // A corrected version is ready, and the next tap or Ξανά reloads into it.
+  let pending = false;
+  return {
+    pending: () => pending,
+    arrived() {
+      const idle =
+        !$('weight')?.value && !screen.showsResult() && !document.activeElement?.matches('input, textarea') && !$('ask')?.open;
+      if (idle) location.reload();
+      else pending = true;
+    },
+    // The tap names its medicine by id: the new version may order its
+    // medicines otherwise, or no longer have this one.
+    reloadWithTap(medicine) {
+      const carriedTap = { medicine: medicineButtons()[medicine].dataset.id, weight: $('weight').value };
+      screen.clear();
+      history.replaceState({ ...history.state, tap: carriedTap }, '');
+      location.reload();
+    },
+  };
+}
+
+// The dose module's answer for `medicine` and the weight in the box, as
+// { result }, or as { failed } with the reason of the sentence to show.
+function askDose(module, call, medicine) {
+  try {
+    return { result: call(medicine, weightAsShown($('weight').value), decimalSeparator()) };
+  } catch (error) {
+    // Memory that could not grow leaves the module whole; anything else
+    // may not have.
+    if (error?.reason !== 'outOfMemory') module.drop();
+    return { failed: error?.reason === 'outOfMemory' ? 'tooLong' : 'failed' };
   }
+}
 
-  // The tap names its medicine by id: the new version may order its
-  // medicines otherwise, or no longer have this one.
-  function reloadWithTap(medicine) {
-    const carriedTap = { medicine: medicineButtons()[medicine].dataset.id, weight: $('weight').value };
-    clearResult();
-    history.replaceState({ ...history.state, tap: carriedTap }, '');
-    location.reload();
-  }
+// What the screen shows of the module's answer, with what `record` holds of
+// the ingredient where it has been read (null before). No weight (an empty
+// box, letters, a minus sign): no dose and no wait, but a sentence asking
+// for it.
+function resultShown(medicine, result, record) {
+  if (result.noWeight) return { medicine, problem: problemText('noWeight') };
+  if (result.overflow) return { medicine, problem: result.overflow };
+  return {
+    medicine,
+    dose: result.dose,
+    weight: result.weight,
+    ...(result.message && { message: result.message }),
+    ...(record && record.resultPart(medicine)),
+  };
+}
 
-  function showDose(medicine) {
-    if (updatePending) {
-      reloadWithTap(medicine);
+// At the next frame, which lays the page out anyway: asked for at the tap,
+// the measures would lay it out a second time for every tap.
+function fitAtNextFrame() {
+  requestAnimationFrame(() => {
+    fitLines();
+    $('result').scrollIntoView({ block: 'nearest' });
+  });
+}
+
+// A tap on a medicine, answered with the dose from `module`, on the screen
+// and to screen readers, with what `record` holds of its ingredient.
+function doseAnswers({ module, record, doseShown, screen, update }) {
+  return function showDose(medicine) {
+    if (update.pending()) {
+      update.reloadWithTap(medicine);
       return;
     }
-    const thisTap = ++latestTap;
-    const previous = shown;
+    const thisTap = screen.tap();
+    const previous = screen.shown();
     choose(medicine);
     // The answer, on the screen and to screen readers. The same answer again
     // comes in with a short fade, so that the tap is seen to be answered; a
     // new one changes on the screen by itself, and a fade would only cost
     // the phone a layer of its own for every tap.
     const present = (result, { spoken = true } = {}) => {
-      show(result);
+      screen.show(result);
       if (spoken) announce(speak(result, previous.message));
       if (sameResult(result, previous)) {
         $('result').animate?.([{ opacity: 0.25 }, { opacity: 1 }], { duration: 250, easing: 'ease-out' });
@@ -631,31 +692,11 @@ function calculatorView({ module, record, doseShown }) {
     };
     const report = (reason) => present({ medicine, problem: problemText(reason) });
     const answer = (call) => {
-      if (thisTap !== latestTap) return;
-      let result;
-      try {
-        result = call(medicine, weightAsShown($('weight').value), decimalSeparator());
-      } catch (error) {
-        // Memory that could not grow leaves the module whole; anything else
-        // may not have.
-        if (error?.reason !== 'outOfMemory') module.drop();
-        report(error?.reason === 'outOfMemory' ? 'tooLong' : 'failed');
-        return;
-      }
-      // No weight (an empty box, letters, a minus sign): no dose and no
-      // wait, but a sentence asking for it.
+      if (!screen.isLatest(thisTap)) return;
+      const { result, failed } = askDose(module, call, medicine);
+      if (failed) return report(failed);
       const recordRead = record.isOpen();
-      const shownResult = result.noWeight
-        ? { medicine, problem: problemText('noWeight') }
-        : result.overflow
-          ? { medicine, problem: result.overflow }
-          : {
-              medicine,
-              dose: result.dose,
-              weight: result.weight,
-              ...(result.message && { message: result.message }),
-              ...(recordRead && record.resultPart(medicine)),
-            };
+      const shownResult = resultShown(medicine, result, recordRead ? record : null);
       const awaitsRecord = !recordRead && shownResult.dose !== undefined;
       present(shownResult, { spoken: !awaitsRecord });
       // In a first visit's first moments the record may still be opening: the
@@ -663,19 +704,14 @@ function calculatorView({ module, record, doseShown }) {
       // button, as soon as it is read; screen readers hear both together.
       if (awaitsRecord) {
         record.open().then(() => {
-          if (thisTap !== latestTap) return;
+          if (!screen.isLatest(thisTap)) return;
           const whole = { ...shownResult, ...record.resultPart(medicine) };
-          show(whole);
+          screen.show(whole);
           announce(speak(whole, previous.message));
         });
       }
       if (shownResult.dose !== undefined) doseShown();
-      // At the next frame, which lays the page out anyway: asked for here, the
-      // measures would lay it out a second time for every tap.
-      requestAnimationFrame(() => {
-        fitLines();
-        $('result').scrollIntoView({ block: 'nearest' });
-      });
+      fitAtNextFrame();
     };
     // An answer at once replaces the result whole in this same task; one
     // that must wait for the module empties it first, so that nothing of an
@@ -683,10 +719,70 @@ function calculatorView({ module, record, doseShown }) {
     const compute = module.compute();
     if (compute) answer(compute);
     else {
-      show({});
-      module.ready().then(answer, (error) => thisTap === latestTap && report(reasonOf(error)));
+      screen.show({});
+      module.ready().then(answer, (error) => screen.isLatest(thisTap) && report(reasonOf(error)));
     }
-  }
+  };
+}
+
+// «Το έδωσα τώρα»: the dose shown, its weight and this instant, for the
+// child the parent names. Where a dose of its ingredient that may be that
+// child's has not waited long enough, only once the parent has said yes
+// again; and again where another tab or window recorded one meanwhile.
+function doseGiving({ screen, record }) {
+  return async function give() {
+    const result = screen.shown();
+    if (result.give !== 'ready') return;
+    const thisTap = screen.latestTap();
+    const texts = record.words();
+    const ingredient = medicineIngredient(result.medicine);
+    const child = await askChild(record.children());
+    if (child === null || !screen.isLatest(thisTap)) return;
+    const dose = { ...doseToRecord(result.medicine, result), ...(child && { child }) };
+    const confirmed = () =>
+      ask(fillIn(texts[child ? 'confirmGiveChild' : 'confirmGive'], { ingredient, child }), texts.confirmGiveYes);
+    const shownWith = (change) => screen.isLatest(thisTap) && screen.show({ ...screen.shown(), ...change });
+    let known = record.waiting(ingredient, child, Date.now());
+    if (known.length > 0 && !(await confirmed())) return;
+    for (;;) {
+      // Another tap, or Ξανά, while a question was open.
+      if (!screen.isLatest(thisTap)) return;
+      // Not pressed twice while it is being kept.
+      shownWith({ give: 'keeping' });
+      const at = Date.now();
+      let kept;
+      try {
+        kept = await record.keep(dose, at, known);
+      } catch (error) {
+        const said = fillIn(texts.notKept[error?.reason] ?? texts.notKept.refused, { time: clockTime(at) });
+        shownWith({ give: 'ready', given: said });
+        announce(said);
+        return;
+      }
+      if (kept.given) {
+        shownWith({ give: undefined, given: kept.given, notice: kept.notice ?? undefined });
+        announce(kept.given);
+        if (document.activeElement === document.body || document.activeElement === $('give')) $('give-note').focus();
+        return;
+      }
+      if (!screen.isLatest(thisTap)) return;
+      known = kept.waiting;
+      shownWith({ give: 'ready', notice: kept.notice ?? undefined });
+      announce(noticeText(screen.shown()));
+      if (!(await confirmed())) return;
+    }
+  };
+}
+
+// The calculator's view: a tap on a medicine answered with the dose from
+// `module` (doseModule), on the screen and to screen readers, with what
+// `record` (pageRecord) holds of its ingredient; Ξανά; «Το έδωσα τώρα»; and
+// a corrected version of the page, which waits for the next tap where the
+// parent is in the middle of something.
+function calculatorView({ module, record, doseShown }) {
+  const screen = calculatorScreen();
+  const update = pageUpdate(screen);
+  const showDose = doseAnswers({ module, record, doseShown, screen, update });
 
   return {
     // A medicine's button, tapped.
@@ -700,8 +796,8 @@ function calculatorView({ module, record, doseShown }) {
     // Ξανά.
     clear() {
       $('weight').value = '';
-      clearResult();
-      if (updatePending) {
+      screen.clear();
+      if (update.pending()) {
         location.reload();
         return;
       }
@@ -710,74 +806,21 @@ function calculatorView({ module, record, doseShown }) {
 
     // A dose is never shown beside a weight it was not computed for.
     weightEdited() {
-      if (showsResult() || document.querySelector('[aria-pressed="true"]')) clearResult();
+      if (screen.showsResult() || document.querySelector('[aria-pressed="true"]')) screen.clear();
     },
 
-    // «Το έδωσα τώρα»: the dose shown, its weight and this instant, for the
-    // child the parent names. Where a dose of its ingredient that may be that
-    // child's has not waited long enough, only once the parent has said yes
-    // again; and again where another tab or window recorded one meanwhile.
-    async give() {
-      const result = shown;
-      if (result.give !== 'ready') return;
-      const thisTap = latestTap;
-      const texts = record.words();
-      const ingredient = medicineIngredient(result.medicine);
-      const child = await askChild(record.children());
-      if (child === null || thisTap !== latestTap) return;
-      const dose = { ...doseToRecord(result.medicine, result), ...(child && { child }) };
-      const confirmed = () =>
-        ask(fillIn(texts[child ? 'confirmGiveChild' : 'confirmGive'], { ingredient, child }), texts.confirmGiveYes);
-      let known = record.waiting(ingredient, child, Date.now());
-      if (known.length > 0 && !(await confirmed())) return;
-      for (;;) {
-        // Another tap, or Ξανά, while a question was open.
-        if (thisTap !== latestTap) return;
-        // Not pressed twice while it is being kept.
-        show({ ...shown, give: 'keeping' });
-        const at = Date.now();
-        let kept;
-        try {
-          kept = await record.keep(dose, at, known);
-        } catch (error) {
-          const said = fillIn(texts.notKept[error?.reason] ?? texts.notKept.refused, { time: clockTime(at) });
-          if (thisTap === latestTap) show({ ...shown, give: 'ready', given: said });
-          announce(said);
-          return;
-        }
-        if (kept.given) {
-          if (thisTap === latestTap) show({ ...shown, give: undefined, given: kept.given, notice: kept.notice ?? undefined });
-          announce(kept.given);
-          if (document.activeElement === document.body || document.activeElement === $('give')) $('give-note').focus();
-          return;
-        }
-        if (thisTap !== latestTap) return;
-        known = kept.waiting;
-        show({ ...shown, give: 'ready', notice: kept.notice ?? undefined });
-        announce(noticeText(shown));
-        if (!(await confirmed())) return;
-      }
-    },
+    give: doseGiving({ screen, record }),
 
     // Another tab changed the record: a dose not yet given is warned of
     // what it holds now.
     recordChanged() {
+      const shown = screen.shown();
       if (shown.give !== 'ready' || shown.given) return;
       const { notice, ...rest } = shown;
-      show({ ...rest, ...record.resultPart(shown.medicine) });
+      screen.show({ ...rest, ...record.resultPart(shown.medicine) });
     },
 
-    // A corrected version, which reaches the page as a new service worker.
-    // It is shown at once where nothing is on the screen and nobody is typing
-    // (a reload would close the keyboard and lose the digits); otherwise the
-    // next tap reloads into it and is answered there, so that no dose is
-    // computed by a rule known to be replaced.
-    updateArrived() {
-      const idle =
-        !$('weight')?.value && !showsResult() && !document.activeElement?.matches('input, textarea') && !$('ask')?.open;
-      if (idle) location.reload();
-      else updatePending = true;
-    },
+    updateArrived: update.arrived,
 
     // A tap carried over the reload into a corrected version; one for a
     // medicine this version does not have keeps only its weight.

@@ -556,117 +556,129 @@ function sharedText(doses, texts, now, address) {
   return [`${texts.shareTitle}:`, ...recent.map(line), ...adding].join('\n');
 }
 
-// The view «Δόσεις που δόθηκαν»: the last 7 days, newest first, a few at a
-// time, each dose with its time to correct and a button to remove it; a
-// removed dose stays in its place for a while with «Αναίρεση», so that the
-// next dose's button does not move under a second tap. `ask(question, yes)`
-// resolves to the parent's answer.
-function recordView({ record, texts, ask, address, now = () => Date.now() }) {
-  // Said in the view's live region as web/app.js says a dose in its own.
-  const status = (text) => announceIn($('record-status'), text);
-  const element = (tag, properties = {}, ...children) => {
-    const made = Object.assign(document.createElement(tag), properties);
-    made.append(...children);
-    return made;
-  };
+// The view's sentences that say how many days it lists, from shownDays.
+function fillShownDays(texts) {
+  const days = { days: String(shownDays) };
+  setText($('record').querySelector('.record-week'), fillIn(texts.lastWeek, days));
+  setText($('record-empty'), fillIn(texts.empty, days));
+}
+
+// An element of the record view, with its properties and children.
+const element = (tag, properties = {}, ...children) => {
+  const made = Object.assign(document.createElement(tag), properties);
+  made.append(...children);
+  return made;
+};
+
+// A button of the view, by its action; `described` is the id of what it acts on.
+const recordButton = (action, label, described) => {
+  const made = element('button', { type: 'button' }, label);
+  made.dataset.record = action;
+  if (described) made.setAttribute('aria-describedby', described);
+  return made;
+};
+
+// A child's button names the child in its own name.
+const childButton = (action, label, child) => {
+  const made = recordButton(action, label);
+  made.setAttribute('aria-label', `${label}: ${child}`);
+  return made;
+};
+
+// A dose of the list, as of `at`; `prefix` keeps its ids apart from the same
+// dose's elsewhere on the page.
+function doseEntry(dose, texts, at, prefix = 'dose') {
+  const described = `${prefix}-${dose.id}`;
+  const words = doseWords(dose, texts, at);
+  const days = dayNumber(dose.at) - dayNumber(at);
+  const when = `${days === 0 ? texts.day.today : days === -1 ? texts.day.yesterday : calendarDate(dose.at)} ${clockTime(dose.at)}`;
+  const time = element('time', { dateTime: new Date(dose.at).toISOString() }, when);
+  const summary = element(
+    'div',
+    { id: described, className: 'entry-summary' },
+    element('p', { className: 'entry-when' }, time),
+    element('p', { className: 'entry-child' }, dose.child || texts.noName),
+    element('p', { className: 'entry-what' }, element('strong', {}, words.medicine), ` (${words.ingredient}) ${words.dose} ${fillIn(texts.forWeight, words)}`),
+  );
+  if (dose.from === 'other') summary.append(element('p', { className: 'entry-from' }, texts.fromOther));
+  if (dose.at > at) summary.append(element('p', { className: 'entry-future' }, texts.future));
+  const correctButton = recordButton('correct', texts.correct, described);
+  correctButton.setAttribute('aria-expanded', 'false');
+  return element('li', { className: 'record-entry' }, summary, element('div', { className: 'entry-actions' }, correctButton, recordButton('remove', texts.remove, described)));
+}
+
+// The time's correction, made when first asked for.
+function correctionForm(item, dose, texts) {
+  const described = `dose-${dose.id}`;
+  const problem = element('p', { className: 'entry-problem', id: `${described}-problem`, hidden: true });
+  const timeInput = element('input', { type: 'time', required: true, value: clockTime(dose.at) });
+  const form = element(
+    'form',
+    { className: 'entry-correct', hidden: true },
+    element('label', {}, texts.correctLabel, ' ', timeInput),
+    element('p', { className: 'entry-hint' }, texts.correctHint),
+    problem,
+    element('button', { type: 'submit' }, texts.save),
+    recordButton('cancel', texts.cancel, described),
+  );
+  item.append(form);
+  return form;
+}
+
+// A removed dose's place, as high as the dose was, until it can no longer
+// be put back.
+function removedEntry({ dose, height }, texts, at) {
+  const described = `dose-${dose.id}`;
+  const item = element(
+    'li',
+    { className: 'record-entry entry-removed' },
+    // First, at the top: where the removed dose's own buttons were, a
+    // second tap finds nothing.
+    recordButton('undo', texts.undo, described),
+    element('p', { id: described }, fillIn(texts.removed, { medicine: dose.name, at: dayPhrase(texts.at, dose.at, at) })),
+  );
+  item.style.minHeight = `${height}px`;
+  return item;
+}
+
+// The doses shown, newest first, with the removed ones (`gone`, newest first)
+// still in their place. A few removed at most: merged into the sorted record
+// in one pass.
+function withRemoved(doses, gone) {
+  const ids = new Set(gone.map((dose) => dose.id));
+  const all = [];
+  let next = 0;
+  let kept = 0;
+  for (const dose of doses) {
+    if (ids.has(dose.id)) continue;
+    while (next < gone.length && gone[next].at > dose.at) all.push(gone[next++]);
+    all.push(dose);
+    ++kept;
+  }
+  all.push(...gone.slice(next));
+  return { all, kept };
+}
+
+// The week's doses, newest first, a few at a time, with the removed ones
+// still in their place, and the child's choice and names beside them.
+function recordList({ record, texts, now }, { choice, names, removals }) {
   // How many of the week's doses are listed.
   let listed = dosesAtATime;
-  // Removed doses that can still be put back, by id: { dose, height, timer }.
-  const removed = new Map();
-
-  // A button of the view, by its action; `described` is the id of what it acts on.
-  const button = (action, label, described) => {
-    const made = element('button', { type: 'button' }, label);
-    made.dataset.record = action;
-    if (described) made.setAttribute('aria-describedby', described);
-    return made;
-  };
-
-  function entry(dose, at, prefix = 'dose') {
-    const described = `${prefix}-${dose.id}`;
-    const words = doseWords(dose, texts, at);
-    const days = dayNumber(dose.at) - dayNumber(at);
-    const when = `${days === 0 ? texts.day.today : days === -1 ? texts.day.yesterday : calendarDate(dose.at)} ${clockTime(dose.at)}`;
-    const time = element('time', { dateTime: new Date(dose.at).toISOString() }, when);
-    const summary = element(
-      'div',
-      { id: described, className: 'entry-summary' },
-      element('p', { className: 'entry-when' }, time),
-      element('p', { className: 'entry-child' }, dose.child || texts.noName),
-      element('p', { className: 'entry-what' }, element('strong', {}, words.medicine), ` (${words.ingredient}) ${words.dose} ${fillIn(texts.forWeight, words)}`),
-    );
-    if (dose.from === 'other') summary.append(element('p', { className: 'entry-from' }, texts.fromOther));
-    if (dose.at > at) summary.append(element('p', { className: 'entry-future' }, texts.future));
-    const correctButton = button('correct', texts.correct, described);
-    correctButton.setAttribute('aria-expanded', 'false');
-    return element('li', { className: 'record-entry' }, summary, element('div', { className: 'entry-actions' }, correctButton, button('remove', texts.remove, described)));
-  }
-
-  // The time's correction, made when first asked for.
-  function correctionForm(item, dose) {
-    const described = `dose-${dose.id}`;
-    const problem = element('p', { className: 'entry-problem', id: `${described}-problem`, hidden: true });
-    const timeInput = element('input', { type: 'time', required: true, value: clockTime(dose.at) });
-    const form = element(
-      'form',
-      { className: 'entry-correct', hidden: true },
-      element('label', {}, texts.correctLabel, ' ', timeInput),
-      element('p', { className: 'entry-hint' }, texts.correctHint),
-      problem,
-      element('button', { type: 'submit' }, texts.save),
-      button('cancel', texts.cancel, described),
-    );
-    item.append(form);
-    return form;
-  }
-
-  function removedEntry({ dose, height }, at) {
-    const described = `dose-${dose.id}`;
-    const item = element(
-      'li',
-      { className: 'record-entry entry-removed' },
-      // First, at the top: where the removed dose's own buttons were, a
-      // second tap finds nothing.
-      button('undo', texts.undo, described),
-      element('p', { id: described }, fillIn(texts.removed, { medicine: dose.name, at: dayPhrase(texts.at, dose.at, at) })),
-    );
-    item.style.minHeight = `${height}px`;
-    return item;
-  }
-
-  // The child whose doses are shown: null for all, '' for those without a name.
-  let shownChild = null;
-  const inWeek = (at) => (dose) => at - dose.at < shownDays * day && (shownChild === null || ofChild(shownChild)(dose));
-
-  // The doses shown, newest first, with the removed ones still in their
-  // place. A few removed at most: merged into the sorted record in one pass.
-  function rows(at) {
-    const doses = record.doses().filter(inWeek(at));
-    const gone = newestFirst([...removed.values()].map((removal) => removal.dose).filter(inWeek(at)));
-    const ids = new Set(gone.map((dose) => dose.id));
-    const all = [];
-    let next = 0;
-    let kept = 0;
-    for (const dose of doses) {
-      if (ids.has(dose.id)) continue;
-      while (next < gone.length && gone[next].at > dose.at) all.push(gone[next++]);
-      all.push(dose);
-      ++kept;
-    }
-    all.push(...gone.slice(next));
-    return { all, kept };
-  }
+  const inWeek = (at) => (dose) => at - dose.at < shownDays * day && choice.shows(dose);
 
   function render(focusId, focusAction) {
     const at = now();
-    const { all, kept } = rows(at);
+    const { all, kept } = withRemoved(record.doses().filter(inWeek(at)), newestFirst(removals.doses().filter(inWeek(at))));
     const items = all.slice(0, listed).map((dose) => {
-      const item = removed.has(dose.id) ? removedEntry(removed.get(dose.id), at) : entry(dose, at);
+      const removal = removals.get(dose.id);
+      const item = removal ? removedEntry(removal, texts, at) : doseEntry(dose, texts, at);
       item.dataset.id = dose.id;
       return item;
     });
     $('record-list').replaceChildren(...items);
-    renderChildren();
+    const children = childrenOf(record.doses());
+    choice.draw(children);
+    names.draw(children);
     $('record-empty').hidden = all.length > 0;
     $('remove-all').hidden = kept === 0;
     const more = $('record-more');
@@ -678,60 +690,75 @@ function recordView({ record, texts, ask, address, now = () => Date.now() }) {
     }
   }
 
-  // The choice of child, and each child's name to correct or remove.
-  function renderChildren() {
-    const children = childrenOf(record.doses());
-    if (shownChild && !children.some((child) => sameChild(child, shownChild))) shownChild = null;
-    const filter = $('record-child');
-    const option = (value, label) => element('option', { value, selected: value === (shownChild ?? '*') }, label);
-    filter.replaceChildren(option('*', texts.allChildren), ...children.map((child) => option(child, child)), option('', texts.noName));
-    $('record-filter').hidden = children.length === 0;
-    const names = $('child-names');
-    $('record-children').hidden = children.length === 0;
-    if (names.contains(document.activeElement) && names.querySelector('form:not([hidden])')) return;
-    names.replaceChildren(
-      ...children.map((child) => {
-        const item = element(
-          'li',
-          { className: 'child-entry' },
-          element('p', { className: 'child-name' }, child),
-          element('div', { className: 'entry-actions' }, childButton('rename-child', texts.renameChild, child), childButton('remove-name', texts.removeName, child)),
-        );
-        item.dataset.child = child;
-        return item;
-      }),
-    );
-  }
-  // A child's button names the child in its own name.
-  const childButton = (action, label, child) => {
-    const made = button(action, label);
-    made.setAttribute('aria-label', `${label}: ${child}`);
-    return made;
+  return {
+    render,
+    // From the first doses again: what was listed before is not kept.
+    open() {
+      listed = dosesAtATime;
+      render();
+    },
+    // The next few doses; the focus goes to the first of them.
+    showMore() {
+      const first = listed;
+      listed += dosesAtATime;
+      render();
+      $('record-list').children[first]?.querySelector('button')?.focus();
+    },
   };
+}
 
-  function renameForm(item) {
-    let form = item.querySelector('form');
-    if (!form) {
-      const input = element('input', { type: 'text', required: true, maxLength: longestName, value: item.dataset.child, autocomplete: 'off' });
-      form = element(
-        'form',
-        { className: 'child-rename' },
-        element('label', {}, texts.childNameLabel, ' ', input),
-        element('button', { type: 'submit' }, texts.save),
-        childButton('cancel-rename', texts.cancel, item.dataset.child),
-      );
-      item.append(form);
-    }
-    form.hidden = false;
-    form.querySelector('input').focus();
-  }
+// A child named on this phone, with its name's buttons.
+function childEntry(child, texts) {
+  const item = element(
+    'li',
+    { className: 'child-entry' },
+    element('p', { className: 'child-name' }, child),
+    element('div', { className: 'entry-actions' }, childButton('rename-child', texts.renameChild, child), childButton('remove-name', texts.removeName, child)),
+  );
+  item.dataset.child = child;
+  return item;
+}
 
-  async function removeName(item) {
-    const child = item.dataset.child;
-    if (!(await ask(fillIn(texts.confirmRemoveName, { child }), texts.confirmRemoveNameYes))) return;
-    await renaming(child, '', fillIn(texts.nameRemoved, { child }));
-  }
+// A child's name to correct, made when first asked for.
+function renameForm(item, texts) {
+  const input = element('input', { type: 'text', required: true, maxLength: longestName, value: item.dataset.child, autocomplete: 'off' });
+  const form = element(
+    'form',
+    { className: 'child-rename' },
+    element('label', {}, texts.childNameLabel, ' ', input),
+    element('button', { type: 'submit' }, texts.save),
+    childButton('cancel-rename', texts.cancel, item.dataset.child),
+  );
+  item.append(form);
+  return form;
+}
 
+// The child whose doses are shown, chosen in the view's list of children.
+function childChoice(texts) {
+  // null for all, '' for those without a name.
+  let shownChild = null;
+  return {
+    shows: (dose) => shownChild === null || ofChild(shownChild)(dose),
+    choose(value) {
+      shownChild = value === '*' ? null : value;
+    },
+    // A child's name changed, or removed (`to` '').
+    renamed(child, to) {
+      if (shownChild && sameChild(shownChild, child)) shownChild = to || null;
+    },
+    // The choice among `children`, the children named now.
+    draw(children) {
+      if (shownChild && !children.some((child) => sameChild(child, shownChild))) shownChild = null;
+      const filter = $('record-child');
+      const option = (value, label) => element('option', { value, selected: value === (shownChild ?? '*') }, label);
+      filter.replaceChildren(option('*', texts.allChildren), ...children.map((child) => option(child, child)), option('', texts.noName));
+      $('record-filter').hidden = children.length === 0;
+    },
+  };
+}
+
+// Each child's name, to correct or remove.
+function childNames({ record, texts, ask, status, notKept, render }, choice) {
   async function renaming(child, to, said) {
     try {
       await record.rename(child, to);
@@ -739,18 +766,57 @@ function recordView({ record, texts, ask, address, now = () => Date.now() }) {
       status(notKept(error));
       return;
     }
-    if (shownChild && sameChild(shownChild, child)) shownChild = to || null;
+    choice.renamed(child, to);
     // Out of the form first: a form being typed in is not drawn again.
     $('record-children-title').focus();
     render();
     status(said);
   }
 
-  const doseOf = (item) => record.doses().find((dose) => dose.id === item.dataset.id);
-  const saying = (key, dose) => fillIn(texts[key], { medicine: dose.name, at: dayPhrase(texts.at, dose.at, now()) });
-  // What a change the browser would not keep is told.
-  const notKept = (error) => texts.changeNotKept[error?.reason] ?? texts.changeNotKept.refused;
+  return {
+    draw(children) {
+      const names = $('child-names');
+      $('record-children').hidden = children.length === 0;
+      if (names.contains(document.activeElement) && names.querySelector('form:not([hidden])')) return;
+      names.replaceChildren(...children.map((child) => childEntry(child, texts)));
+    },
+    openRename(item) {
+      const form = item.querySelector('form') ?? renameForm(item, texts);
+      form.hidden = false;
+      form.querySelector('input').focus();
+    },
+    cancelRename(item) {
+      item.querySelector('form').hidden = true;
+      item.querySelector('[data-record="rename-child"]').focus();
+    },
+    // A child's name corrected.
+    rename(form) {
+      const child = form.closest('.child-entry').dataset.child;
+      const to = childName(form.querySelector('input').value);
+      if (!to) return form.querySelector('input').focus();
+      return renaming(child, to, fillIn(texts.renamed, { child: to }));
+    },
+    async removeName(item) {
+      const child = item.dataset.child;
+      if (!(await ask(fillIn(texts.confirmRemoveName, { child }), texts.confirmRemoveNameYes))) return;
+      await renaming(child, '', fillIn(texts.nameRemoved, { child }));
+    },
+  };
+}
 
+// Where the focus goes as the place of the dose `id` closes: where it was
+// in it, to the next dose (undefined where it was not; '' for none).
+function focusAfterClosing(id) {
+  const item = [...$('record-list').children].find((candidate) => candidate.dataset.id === id);
+  const focused = item?.contains(document.activeElement);
+  const next = item && (item.nextElementSibling ?? item.previousElementSibling);
+  return focused ? (next?.dataset.id ?? '') : undefined;
+}
+
+// Removed doses that can still be put back, by id: { dose, height, timer }.
+function doseRemovals({ record, status, notKept, saying, doseOf, render }) {
+  const removed = new Map();
+  const awaitUndo = (removal) => Object.assign(removal, { timer: setTimeout(() => settle(removal.dose.id), undoTime) });
   // Too late to undo: the place closes, and a focus in it goes to the next
   // dose; not before the removal is kept, lest the dose be drawn again.
   function settle(id) {
@@ -762,189 +828,137 @@ function recordView({ record, texts, ask, address, now = () => Date.now() }) {
     }
     clearTimeout(removal.timer);
     removed.delete(id);
-    const item = [...$('record-list').children].find((candidate) => candidate.dataset.id === id);
-    const focused = item?.contains(document.activeElement);
-    const next = item && (item.nextElementSibling ?? item.previousElementSibling);
-    render(focused ? (next?.dataset.id ?? '') : undefined, 'remove');
+    render(focusAfterClosing(id), 'remove');
   }
 
-  async function remove(item) {
-    const dose = doseOf(item);
-    if (!dose) return render();
-    const removal = { dose, height: item.getBoundingClientRect().height, timer: setTimeout(() => settle(dose.id), undoTime) };
-    removed.set(dose.id, removal);
-    render(dose.id, 'undo');
-    status(saying('removed', dose));
-    try {
-      await record.remove(dose.id);
-    } catch (error) {
-      clearTimeout(removal.timer);
-      removed.delete(dose.id);
-      render(dose.id, 'remove');
-      status(notKept(error));
-      return;
-    }
-    removal.kept = true;
-    if (removal.late) settle(dose.id);
-  }
-
-  async function undo(item) {
-    const removal = removed.get(item.dataset.id);
-    if (!removal) return render();
-    clearTimeout(removal.timer);
-    try {
-      await record.restore(removal.dose);
-    } catch (error) {
-      removal.timer = setTimeout(() => settle(removal.dose.id), undoTime);
-      status(notKept(error));
-      return;
-    }
-    removed.delete(removal.dose.id);
-    render(removal.dose.id, 'remove');
-    status(saying('restored', removal.dose));
-  }
-
-  async function removeAll() {
-    if (!(await ask(texts.confirmRemoveAll, texts.confirmRemoveAllYes))) return;
-    try {
-      await record.clear();
-    } catch (error) {
-      status(notKept(error));
-      return;
-    }
-    for (const id of [...removed.keys()]) clearTimeout(removed.get(id).timer);
-    removed.clear();
-    render();
-    status(texts.removedAll);
-    $('record-title').focus();
-  }
-
-  async function share() {
-    const text = sharedText(record.doses(), texts, now(), address());
-    $('share-text').hidden = true;
-    if (navigator.share) {
+  return {
+    get: (id) => removed.get(id),
+    doses: () => [...removed.values()].map((removal) => removal.dose),
+    async remove(item) {
+      const dose = doseOf(item);
+      if (!dose) return render();
+      const removal = awaitUndo({ dose, height: item.getBoundingClientRect().height });
+      removed.set(dose.id, removal);
+      render(dose.id, 'undo');
+      status(saying('removed', dose));
       try {
-        await navigator.share({ text });
-        status(texts.shared);
-        return;
+        await record.remove(dose.id);
       } catch (error) {
-        if (error?.name === 'AbortError') return;
+        clearTimeout(removal.timer);
+        removed.delete(dose.id);
+        render(dose.id, 'remove');
+        status(notKept(error));
+        return;
       }
-    }
-    try {
-      await navigator.clipboard.writeText(text);
-      status(texts.copied);
-    } catch {
-      // Shown to copy by hand.
-      const shown = $('share-text');
-      shown.value = text;
-      shown.hidden = false;
-      status(texts.copyFailed);
-      shown.select();
-    }
-  }
+      removal.kept = true;
+      if (removal.late) settle(dose.id);
+    },
+    async undo(item) {
+      const removal = removed.get(item.dataset.id);
+      if (!removal) return render();
+      clearTimeout(removal.timer);
+      try {
+        await record.restore(removal.dose);
+      } catch (error) {
+        awaitUndo(removal);
+        status(notKept(error));
+        return;
+      }
+      removed.delete(removal.dose.id);
+      render(removal.dose.id, 'remove');
+      status(saying('restored', removal.dose));
+    },
+    // Every dose removed for good: nothing is left to put back.
+    forgetAll() {
+      for (const id of [...removed.keys()]) clearTimeout(removed.get(id).timer);
+      removed.clear();
+    },
+  };
+}
 
-  // Doses from another phone, shown before anything is kept.
-  let pending = null;
-  function preview(doses) {
-    pending = doses;
-    const at = now();
-    $('shared-refused').hidden = true;
-    $('shared-list').replaceChildren(
-      ...doses.map((dose) => {
-        const item = entry(dose, at, 'shared');
-        item.querySelector('.entry-actions').remove();
-        if (record.doses().some((kept) => kept.id === dose.id)) item.querySelector('.entry-summary').append(element('p', { className: 'entry-here' }, texts.alreadyHere));
-        return item;
-      }),
-    );
-    $('shared-preview').hidden = false;
-    $('paste-form').hidden = true;
-    $('add-from-other').setAttribute('aria-expanded', 'false');
-    $('shared-title').focus();
+// «Διαγραφή όλων», once the parent has said yes.
+async function removeAllDoses({ record, texts, ask, status, notKept, render }, removals) {
+  if (!(await ask(texts.confirmRemoveAll, texts.confirmRemoveAllYes))) return;
+  try {
+    await record.clear();
+  } catch (error) {
+    status(notKept(error));
+    return;
   }
-  function closePreview(said) {
+  removals.forgetAll();
+  render();
+  status(texts.removedAll);
+  $('record-title').focus();
+}
+
+// «Αποστολή»: by the phone's share sheet, else the clipboard, else shown to
+// copy by hand.
+async function shareRecord({ record, texts, now, address, status }) {
+  const text = sharedText(record.doses(), texts, now(), address());
+  $('share-text').hidden = true;
+  if (navigator.share) {
+    try {
+      await navigator.share({ text });
+      status(texts.shared);
+      return;
+    } catch (error) {
+      if (error?.name === 'AbortError') return;
+    }
+  }
+  try {
+    await navigator.clipboard.writeText(text);
+    status(texts.copied);
+  } catch {
+    // Shown to copy by hand.
+    const shown = $('share-text');
+    shown.value = text;
+    shown.hidden = false;
+    status(texts.copyFailed);
+    shown.select();
+  }
+}
+
+// Doses from another phone, shown before anything is kept.
+function sharedPreview({ record, texts, now, status, notKept, render }) {
+  let pending = null;
+  function close(said) {
     pending = null;
     $('shared-preview').hidden = true;
     render();
     status(said);
     $('record-title').focus();
   }
-  async function addPending() {
-    const doses = pending;
-    if (!doses) return;
-    let added;
-    try {
-      added = await record.addShared(doses);
-    } catch (error) {
-      status(notKept(error));
-      return;
-    }
-    closePreview(added > 0 ? fillIn(texts.added, { count: String(added) }) : texts.addedNone);
-  }
-  function togglePaste() {
-    const form = $('paste-form');
-    form.hidden = !form.hidden;
-    $('add-from-other').setAttribute('aria-expanded', String(!form.hidden));
-    if (!form.hidden) {
-      $('paste-text').value = '';
-      $('paste-text').focus();
-    }
-  }
-
-  // The next few doses; the focus goes to the first of them.
-  function showMore() {
-    const first = listed;
-    listed += dosesAtATime;
-    render();
-    $('record-list').children[first]?.querySelector('button')?.focus();
-  }
-
-  function toggleCorrection(item, opening) {
-    const dose = doseOf(item);
-    if (!dose) return render();
-    const form = item.querySelector('form') ?? correctionForm(item, dose);
-    form.hidden = !opening;
-    item.querySelector('[data-record="correct"]').setAttribute('aria-expanded', String(opening));
-    (opening ? form.querySelector('input') : item.querySelector('[data-record="correct"]')).focus();
-  }
-
   return {
-    // Shown anew: what was open or listed before is not kept.
-    open() {
-      listed = dosesAtATime;
-      render();
+    show(doses) {
+      pending = doses;
+      const at = now();
+      $('shared-refused').hidden = true;
+      $('shared-list').replaceChildren(
+        ...doses.map((dose) => {
+          const item = doseEntry(dose, texts, at, 'shared');
+          item.querySelector('.entry-actions').remove();
+          if (record.doses().some((kept) => kept.id === dose.id)) item.querySelector('.entry-summary').append(element('p', { className: 'entry-here' }, texts.alreadyHere));
+          return item;
+        }),
+      );
+      $('shared-preview').hidden = false;
+      $('paste-form').hidden = true;
+      $('add-from-other').setAttribute('aria-expanded', 'false');
+      $('shared-title').focus();
     },
-    // Drawn again as the record now is, the focus where it was.
-    refresh() {
-      const item = document.activeElement?.closest?.('#record-list .record-entry');
-      const action = document.activeElement?.dataset?.record;
-      if (item && item.querySelector('form:not([hidden])')) return;
-      render(item && action ? item.dataset.id : undefined, action);
+    close,
+    async add() {
+      const doses = pending;
+      if (!doses) return;
+      let added;
+      try {
+        added = await record.addShared(doses);
+      } catch (error) {
+        status(notKept(error));
+        return;
+      }
+      close(added > 0 ? fillIn(texts.added, { count: String(added) }) : texts.addedNone);
     },
-    // A button of the view; false for any other.
-    click(pressed) {
-      const item = pressed.closest('.record-entry');
-      const action = pressed.dataset.record ?? pressed.id;
-      if (action === 'share') share();
-      else if (action === 'remove-all') removeAll();
-      else if (action === 'record-more') showMore();
-      else if (action === 'add-from-other') togglePaste();
-      else if (action === 'shared-add') addPending();
-      else if (action === 'shared-cancel') closePreview(texts.previewCancelled);
-      else if (action === 'rename-child') renameForm(pressed.closest('.child-entry'));
-      else if (action === 'cancel-rename') {
-        const child = pressed.closest('.child-entry');
-        child.querySelector('form').hidden = true;
-        child.querySelector('[data-record="rename-child"]').focus();
-      } else if (action === 'remove-name') removeName(pressed.closest('.child-entry'));
-      else if (item && action === 'remove') remove(item);
-      else if (item && action === 'undo') undo(item);
-      else if (item && (action === 'correct' || action === 'cancel')) toggleCorrection(item, action === 'correct');
-      else return false;
-      return true;
-    },
-    preview,
     // A message that could not be read, said whole; nothing is kept.
     refused(sentence) {
       pending = null;
@@ -953,50 +967,130 @@ function recordView({ record, texts, ask, address, now = () => Date.now() }) {
       $('shared-refused').hidden = false;
       status(sentence);
     },
+  };
+}
+
+// The box for another phone's message, opened or closed.
+function togglePaste() {
+  const form = $('paste-form');
+  form.hidden = !form.hidden;
+  $('add-from-other').setAttribute('aria-expanded', String(!form.hidden));
+  if (!form.hidden) {
+    $('paste-text').value = '';
+    $('paste-text').focus();
+  }
+}
+
+// A dose's time to correct, opened or closed.
+function toggleCorrection({ texts, doseOf, render }, item, opening) {
+  const dose = doseOf(item);
+  if (!dose) return render();
+  const form = item.querySelector('form') ?? correctionForm(item, dose, texts);
+  form.hidden = !opening;
+  item.querySelector('[data-record="correct"]').setAttribute('aria-expanded', String(opening));
+  (opening ? form.querySelector('input') : item.querySelector('[data-record="correct"]')).focus();
+}
+
+// The correction form's submit: the dose at the time typed, on the day it
+// means.
+async function correctTime({ record, texts, now, status, notKept, saying, doseOf, render }, form) {
+  const item = form.closest('.record-entry');
+  const dose = item && doseOf(item);
+  if (!dose) return render();
+  const input = form.querySelector('input');
+  const problem = form.querySelector('.entry-problem');
+  const corrected = correctedInstant(input.value, dose.at, now());
+  const refuse = (sentence) => {
+    problem.textContent = sentence;
+    problem.hidden = !sentence;
+    input.setAttribute('aria-invalid', String(Boolean(sentence)));
+    if (sentence) input.setAttribute('aria-describedby', problem.id);
+    else input.removeAttribute('aria-describedby');
+  };
+  if (corrected === null) return input.focus();
+  if (corrected.skipped) {
+    refuse(fillIn(texts.skippedTime, { time: input.value.slice(0, 5) }));
+    status(problem.textContent);
+    return input.focus();
+  }
+  refuse('');
+  try {
+    await record.correct(dose.id, corrected.at);
+  } catch (error) {
+    status(notKept(error));
+    return;
+  }
+  render(dose.id, 'correct');
+  status(saying('corrected', { ...dose, at: corrected.at }));
+}
+
+// A button of the record view, answered by its part; false for any other.
+function clickIn({ view, list, names, removals, shared }, pressed) {
+  const item = pressed.closest('.record-entry');
+  const action = pressed.dataset.record ?? pressed.id;
+  if (action === 'share') shareRecord(view);
+  else if (action === 'remove-all') removeAllDoses(view, removals);
+  else if (action === 'record-more') list.showMore();
+  else if (action === 'add-from-other') togglePaste();
+  else if (action === 'shared-add') shared.add();
+  else if (action === 'shared-cancel') shared.close(view.texts.previewCancelled);
+  else if (action === 'rename-child') names.openRename(pressed.closest('.child-entry'));
+  else if (action === 'cancel-rename') names.cancelRename(pressed.closest('.child-entry'));
+  else if (action === 'remove-name') names.removeName(pressed.closest('.child-entry'));
+  else if (item && action === 'remove') removals.remove(item);
+  else if (item && action === 'undo') removals.undo(item);
+  else if (item && (action === 'correct' || action === 'cancel')) toggleCorrection(view, item, action === 'correct');
+  else return false;
+  return true;
+}
+
+// The view «Δόσεις που δόθηκαν»: the last shownDays days, newest first, a
+// few at a time, each dose with its time to correct and a button to remove
+// it; a removed dose stays in its place for a while with «Αναίρεση», so that
+// the next dose's button does not move under a second tap. `ask(question,
+// yes)` resolves to the parent's answer.
+function recordView({ record, texts, ask, address, now = () => Date.now() }) {
+  // What its parts share.
+  const view = {
+    record,
+    texts,
+    ask,
+    address,
+    now,
+    // Said in the view's live region as web/app.js says a dose in its own.
+    status: (text) => announceIn($('record-status'), text),
+    // What a change the browser would not keep is told.
+    notKept: (error) => texts.changeNotKept[error?.reason] ?? texts.changeNotKept.refused,
+    saying: (key, dose) => fillIn(texts[key], { medicine: dose.name, at: dayPhrase(texts.at, dose.at, now()) }),
+    doseOf: (item) => record.doses().find((dose) => dose.id === item.dataset.id),
+    render: (focusId, focusAction) => list.render(focusId, focusAction),
+  };
+  const choice = childChoice(texts);
+  const names = childNames(view, choice);
+  const removals = doseRemovals(view);
+  const list = recordList(view, { choice, names, removals });
+  const shared = sharedPreview(view);
+
+  return {
+    // Shown anew: what was open or listed before is not kept.
+    open: list.open,
+    // Drawn again as the record now is, the focus where it was.
+    refresh() {
+      const item = document.activeElement?.closest?.('#record-list .record-entry');
+      const action = document.activeElement?.dataset?.record;
+      if (item && item.querySelector('form:not([hidden])')) return;
+      list.render(item && action ? item.dataset.id : undefined, action);
+    },
+    // A button of the view; false for any other.
+    click: (pressed) => clickIn({ view, list, names, removals, shared }, pressed),
+    preview: shared.show,
+    refused: shared.refused,
     // Another child chosen to be shown, or all.
     chooseChild(value) {
-      shownChild = value === '*' ? null : value;
-      listed = dosesAtATime;
-      render();
+      choice.choose(value);
+      list.open();
     },
-    // A child's name corrected.
-    rename(form) {
-      const child = form.closest('.child-entry').dataset.child;
-      const to = childName(form.querySelector('input').value);
-      if (!to) return form.querySelector('input').focus();
-      return renaming(child, to, fillIn(texts.renamed, { child: to }));
-    },
-    // The correction form's submit: the dose at the time typed, on the day
-    // it means.
-    async correct(form) {
-      const item = form.closest('.record-entry');
-      const dose = item && doseOf(item);
-      if (!dose) return render();
-      const input = form.querySelector('input');
-      const problem = form.querySelector('.entry-problem');
-      const corrected = correctedInstant(input.value, dose.at, now());
-      const refuse = (sentence) => {
-        problem.textContent = sentence;
-        problem.hidden = !sentence;
-        input.setAttribute('aria-invalid', String(Boolean(sentence)));
-        if (sentence) input.setAttribute('aria-describedby', problem.id);
-        else input.removeAttribute('aria-describedby');
-      };
-      if (corrected === null) return input.focus();
-      if (corrected.skipped) {
-        refuse(fillIn(texts.skippedTime, { time: input.value.slice(0, 5) }));
-        status(problem.textContent);
-        return input.focus();
-      }
-      refuse('');
-      try {
-        await record.correct(dose.id, corrected.at);
-      } catch (error) {
-        status(notKept(error));
-        return;
-      }
-      render(dose.id, 'correct');
-      status(saying('corrected', { ...dose, at: corrected.at }));
-    },
+    rename: names.rename,
+    correct: (form) => correctTime(view, form),
   };
 }

@@ -148,8 +148,23 @@ test('the record view lists the week newest first; a removal leaves its place wi
     await press(page.locator(answer), testInfo);
     await expect(entries(page)).toHaveCount(left);
   }
-  await expect(page.locator('#record-empty')).toBeVisible();
+  await expect(page.locator('#record-empty')).toHaveText('Δεν έχει καταγραφεί καμία δόση τις τελευταίες 7 ημέρες.');
   expect(await stored(page)).toEqual([]);
+});
+
+// A dose is listed for 7 days and kept for 31, so that a clock set a few
+// days wrong loses nothing: a minute either side of each. Doses are let go
+// as a new one is kept, so the newest is given last.
+test('the view lists 7 days, and the record keeps 31 and then lets go', async ({ page }, testInfo) => {
+  const now = athens('12:30').getTime();
+  const ago = (days, minutes) => new Date(now - days * 24 * 3_600_000 - minutes * 60_000);
+  const [letGo, kept, notShown, shown] = [ago(31, 1), ago(31, -1), ago(7, 1), ago(7, -1)];
+  await start(page, testInfo, letGo);
+  for (const at of [letGo, kept, notShown, shown, new Date(now)]) await give(page, testInfo, 'algofren', at);
+  await openRecord(page, testInfo);
+  await expect(page.locator('.record-week')).toHaveText('Οι δόσεις των τελευταίων 7 ημερών, η πιο πρόσφατη πρώτη.');
+  await expect(entries(page).locator('.entry-when')).toHaveText(['Σήμερα 12:30', 'Τρίτη 8/12 12:31']);
+  expect((await stored(page)).map((dose) => dose.at)).toEqual([kept, notShown, shown, new Date(now)].map((at) => at.getTime()));
 });
 
 test.describe('a correction takes the time typed, today or, where that is later than now, the day before', () => {
