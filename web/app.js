@@ -516,8 +516,6 @@ function pageRecord(module, heard) {
     // The view of the record, listed anew each time it is shown; where the
     // browser keeps nothing, it says so.
     show() {
-      // Before the view is seen, while the record may still be read.
-      fillShownDays(words());
       // Not yet read: shown once it is, rather than said to be missing.
       if (opened === undefined) {
         open().then(() => document.documentElement.dataset.view === 'record' && this.show());

@@ -21,6 +21,17 @@ for (const key of ['source', 'texts', 'module', 'script-module', 'assets', 'rsvg
 }
 const source = (name) => readFileSync(join(args.source, name), 'utf8');
 const texts = JSON.parse(readFileSync(args.texts, 'utf8'));
+// The record's sentences that say how many days its view lists take the
+// number from web/record.js, where the view uses it: filled here, so that
+// the page's first paint already says it.
+{
+  const [, shownDays] = /^const shownDays = (\d+);$/m.exec(readFileSync(join(args.source, 'record.js'), 'utf8')) ?? [];
+  if (!shownDays) throw new Error('build-site: web/record.js gives no shownDays');
+  for (const key of ['lastWeek', 'empty']) {
+    if (!texts.page.record[key].includes('{days}')) throw new Error(`build-site: page.record.${key} says no {days}`);
+    texts.page.record[key] = texts.page.record[key].replaceAll('{days}', shownDays);
+  }
+}
 const out = args.out;
 const moduleJs = readFileSync(args.module, 'utf8');
 const moduleWasm = readFileSync(args.module.replace(/\.js$/, '.wasm'));
@@ -152,6 +163,7 @@ const withoutComments = (code) =>
   code
     .split('\n')
     .filter((line) => !/^\s*(\/\/.*)?$/.test(line))
+    .map((line) => line.trimStart())
     .join('\n');
 const pageScript = (options) => {
   const script = `// SPDX-License-Identifier: GPL-3.0-or-later\n(() => {\n${moduleJs.trim()}\n${withoutComments(

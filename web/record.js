@@ -556,13 +556,6 @@ function sharedText(doses, texts, now, address) {
   return [`${texts.shareTitle}:`, ...recent.map(line), ...adding].join('\n');
 }
 
-// The view's sentences that say how many days it lists, from shownDays.
-function fillShownDays(texts) {
-  const days = { days: String(shownDays) };
-  setText($('record').querySelector('.record-week'), fillIn(texts.lastWeek, days));
-  setText($('record-empty'), fillIn(texts.empty, days));
-}
-
 // An element of the record view, with its properties and children.
 const element = (tag, properties = {}, ...children) => {
   const made = Object.assign(document.createElement(tag), properties);
