@@ -34,12 +34,6 @@ function decimalSeparator() {
 // quick.
 const weightAsShown = (text) => text.replace(/\p{Cf}/gu, '').replace(/[^\P{Zs} ]|[\p{Zl}\p{Zp}]/gu, ' ');
 
-function viewFromAddress() {
-  const name = location.hash.slice(1);
-  // A link with another phone's doses opens the record, to show them.
-  if (location.hash.startsWith(shareFragment)) return 'record';
-  return ['calculator', 'credits', 'record'].includes(name) ? name : 'welcome';
-}
 
 // The style shows the view that html's data-view names.
 function showView(name, { moveFocus }) {
@@ -177,29 +171,6 @@ function showPageProblem(reason) {
 function whenParsed(action) {
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', action, { once: true });
   else action();
-}
-
-// A failure to make the dose module, named by the page's sentence for it.
-function startFailure(reason, cause) {
-  const failure = new Error(reason, { cause });
-  failure.reason = reason;
-  return failure;
-}
-
-// The compiled wasm from the site. A host that sends it with another type
-// than application/wasm fails the streaming compile, and Safari before 15
-// has none: the downloaded bytes compile all the same. What the network
-// fails is 'notLoaded'; a compile that the browser refuses is passed on.
-function fetchWasm(file) {
-  const fetched = () =>
-    fetch(file)
-      .then((response) => (response.ok ? response : Promise.reject(new Error(`${file}: ${response.status}`))))
-      .catch((error) => Promise.reject(startFailure('notLoaded', error)));
-  const fromBytes = () =>
-    fetched()
-      .then((response) => response.arrayBuffer().catch((error) => Promise.reject(startFailure('notLoaded', error))))
-      .then((bytes) => WebAssembly.compile(bytes));
-  return WebAssembly.compileStreaming ? WebAssembly.compileStreaming(fetched()).catch(fromBytes) : fromBytes();
 }
 
 // The dose code as plain JavaScript, fetched only by a page that needs it:
@@ -945,7 +916,6 @@ function keepOffline(workers, updateArrived) {
 
 // `loadWasm` and `loadScript` make the dose module (doseModule above).
 function start({ loadWasm, loadScript, serviceWorker = true }) {
-  document.documentElement.dataset.view = viewFromAddress();
   const module = doseModule({ loadWasm, loadScript });
   // Another tab or window changed the record: what is shown of it follows.
   const record = pageRecord(module, () => {
@@ -967,6 +937,7 @@ function start({ loadWasm, loadScript, serviceWorker = true }) {
     () => {},
   );
 
+  const earlyTaps = takeEarlyTaps();
   takeEvents({ calculator, record });
 
   whenParsed(() => {
@@ -977,5 +948,7 @@ function start({ loadWasm, loadScript, serviceWorker = true }) {
     calculator.answerCarriedTap();
     takeSharedLink(record);
     if (workers && !workers.controller) keepPictures();
+    // What was tapped before this script ran, answered now, in order.
+    for (const button of earlyTaps) button.click();
   });
 }

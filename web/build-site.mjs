@@ -148,17 +148,19 @@ function medicineButtons(address) {
 
 const integrity = (content) => `sha256-${createHash('sha256').update(content).digest('base64')}`;
 const sha256 = (content) => `'${integrity(content)}'`;
-const inlineScript = (code) => {
+const inlineScript = (code, type = '') => {
   if (/<\/script/i.test(code)) throw new Error('build-site: an inline script would end early');
-  return `<script>${code}</script>`;
+  return `<script${type && ` type="${type}"`}>${code}</script>`;
 };
-// The page's one script, the first thing in its head: the dose module's
-// factory, the family's record's code, the record and web/app.js, started
-// with the promise of the compiled wasm.
+// The page's two scripts, in its head. The first, web/early.js, runs before
+// the body is read: it chooses the view, starts the compile (`startWasm`)
+// and keeps early taps. The second is a module, run once the body is read:
+// the dose module's factory, the family's record's code, the record and
+// web/app.js, started with the promise of the compiled wasm.
 // The sources' comments are for their readers, not for a phone to download
 // and parse: lines that are only a comment, and blank ones, are left out.
-// None of the three has a string across lines that such a line could be in;
-// the script is parsed here to be sure it stays whole.
+// None of them has a string across lines that such a line could be in;
+// each script is parsed here to be sure it stays whole.
 const withoutComments = (code) =>
   code
     .split('\n')
@@ -169,6 +171,16 @@ const pageScript = (options) => {
   const script = `// SPDX-License-Identifier: GPL-3.0-or-later\n(() => {\n${moduleJs.trim()}\n${withoutComments(
     [source('share.js'), source('record.js'), source('app.js')].join('\n'),
   )}\nstart(${options});\n})();`;
+  // Parsed as the module it is: in strict mode.
+  new Script(`'use strict';${script}`);
+  return script;
+};
+// The early script takes the share link's fragment from web/share.js, which
+// it reads to choose the view.
+const [shareFragmentLine] = /^const shareFragment = '[^']*';$/m.exec(source('share.js')) ?? [];
+if (!shareFragmentLine) throw new Error('build-site: web/share.js gives no shareFragment');
+const earlyScript = (start = '') => {
+  const script = `// SPDX-License-Identifier: GPL-3.0-or-later\n${withoutComments(`${shareFragmentLine}\n${source('early.js')}`)}\n${start}`;
   new Script(script);
   return script;
 };
@@ -208,14 +220,16 @@ const script = { file: hashedName(scriptModule, 'js'), integrity: integrity(scri
 // The site: one request for the page, with its style and script inside,
 // so that nothing stands between it and its first paint; the wasm is fetched
 // and compiled while the rest is read.
+const siteEarly = earlyScript(`startWasm('${wasmName}');`);
 const siteScript = pageScript(`{
-  loadWasm: () => fetchWasm('${wasmName}'),
+  loadWasm: () => takeEarlyWasm() ?? fetchWasm('${wasmName}'),
   loadScript: () => fetchScript(${JSON.stringify(script)}),
 }`);
 // The app's name and colours on an iPhone's home screen, as the manifest
 // gives them to Android.
 const siteHead = [
-  inlineScript(siteScript),
+  inlineScript(siteEarly),
+  inlineScript(siteScript, 'module'),
   '<link rel="manifest" href="manifest.webmanifest">',
   '<link rel="icon" href="icon-192.png">',
   '<link rel="apple-touch-icon" href="apple-touch-icon.png">',
@@ -226,7 +240,7 @@ const siteHead = [
   `<style>${style}</style>`,
 ].join('\n');
 const siteCsp =
-  `default-src 'self'; script-src ${sha256(siteScript)} 'self' 'wasm-unsafe-eval'; style-src ${sha256(style)}; ` +
+  `default-src 'self'; script-src ${sha256(siteEarly)} ${sha256(siteScript)} 'self' 'wasm-unsafe-eval'; style-src ${sha256(style)}; ` +
   "img-src 'self'; worker-src 'self'; object-src 'none'; base-uri 'none'; form-action 'none'";
 const manifest = `${JSON.stringify(
   {
@@ -257,16 +271,18 @@ const manifest = `${JSON.stringify(
 // The script form is left out: it would double the file's size for the few
 // browsers that run no wasm, which the page tells to use another browser or
 // the desktop program.
+const singleEarly = earlyScript();
 const singleScript = pageScript(
   `{ loadWasm: () => WebAssembly.compile(Uint8Array.from(atob('${moduleWasm.toString('base64')}'), (c) => c.charCodeAt(0))), serviceWorker: false }`,
 );
 const singleCsp =
-  `default-src 'none'; script-src ${sha256(singleScript)} 'wasm-unsafe-eval'; style-src ${sha256(style)}; ` +
+  `default-src 'none'; script-src ${sha256(singleEarly)} ${sha256(singleScript)} 'wasm-unsafe-eval'; style-src ${sha256(style)}; ` +
   "img-src data:; object-src 'none'; base-uri 'none'; form-action 'none'";
 const dataUri = (svg) => `data:image/svg+xml;base64,${Buffer.from(svg).toString('base64')}`;
 const singleHead = [
   `<link rel="icon" href="${dataUri(iconSvg.replace(/>\s+</g, '><').trim())}">`,
-  inlineScript(singleScript),
+  inlineScript(singleEarly),
+  inlineScript(singleScript, 'module'),
   `<style>${style}</style>`,
 ].join('\n');
 const singlePage = page({ csp: singleCsp, head: singleHead }, dataPicture);

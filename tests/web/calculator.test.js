@@ -68,6 +68,29 @@ for (const [language, separator] of languages) {
   }
 }
 
+// The page's script runs once the body is read; a button painted before it
+// is tapped here as soon as the parser makes it, with the weight already in
+// its box: the dose comes once the script has run.
+test("a tap made before the page's script has run is answered, with the weight typed", async ({ page }) => {
+  const [[, depon]] = nativeDoseTable(['10'], ',');
+  await page.addInitScript(() => {
+    new MutationObserver((_, observer) => {
+      const weight = document.getElementById('weight');
+      const button = document.querySelector('[data-medicine="0"]');
+      if (!weight || !button) return;
+      observer.disconnect();
+      weight.value = '10';
+      // While the body is still read, the page's module script has not run.
+      self.tappedEarly = document.readyState === 'loading';
+      button.click();
+    }).observe(document, { childList: true, subtree: true });
+  });
+  await page.goto('./#calculator');
+  await expect(page.locator('#dose')).toHaveText(depon);
+  await expect(page.locator('#weight-read')).toHaveText('για 10 κιλά');
+  expect(await page.evaluate(() => self.tappedEarly)).toBe(true);
+});
+
 test('a tap on a medicine takes the focus out of the weight box, so that the keyboard closes', async ({ page }, testInfo) => {
   await openCalculator(page, testInfo);
   await expect(page.locator('#weight')).toHaveAttribute('enterkeyhint', 'done');

@@ -108,7 +108,7 @@ function markedModule(dir, mark) {
 // Builds the site again into `out`, as web/build-site.mjs builds it, with the
 // texts changed by `change` (the next version, say), a dose module of its own
 // where `moduleMark` names one, and `pageStart` run first in the page's
-// script where given (as a browser without WebAssembly would start it).
+// first script where given (as a browser without WebAssembly would start it).
 export function buildSite(out, change = (built) => built, { moduleMark, pageStart } = {}) {
   const textsFile = join(out, '..', `${basename(out)}-texts.json`);
   writeFileSync(textsFile, JSON.stringify(change(texts)));
@@ -117,7 +117,7 @@ export function buildSite(out, change = (built) => built, { moduleMark, pageStar
   if (pageStart) {
     source = `${out}-source`;
     cpSync(join(root, 'web'), source, { recursive: true });
-    writeFileSync(join(source, 'app.js'), `${pageStart}\n${readFileSync(join(root, 'web', 'app.js'), 'utf8')}`);
+    writeFileSync(join(source, 'early.js'), `${pageStart}\n${readFileSync(join(root, 'web', 'early.js'), 'utf8')}`);
   }
   execFileSync(process.execPath, [
     join(root, 'web', 'build-site.mjs'),
