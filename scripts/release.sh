@@ -193,7 +193,7 @@ if ! $throwaway; then
 fi
 cp "$work/key.gpg" "$dir/dosologia-archive-keyring.gpg"
 gpg --batch --yes --local-user "$key" --armor --detach-sign --output "$dir/SHA256SUMS.asc" "$dir/SHA256SUMS"
-(cd "$dir" && sha256sum --quiet -c SHA256SUMS && gpgv --keyring ./dosologia-archive-keyring.gpg SHA256SUMS.asc SHA256SUMS 2>/dev/null) ||
+(cd "$dir" && sha256sum --strict --quiet -c SHA256SUMS && gpgv --keyring ./dosologia-archive-keyring.gpg SHA256SUMS.asc SHA256SUMS 2>/dev/null) ||
   fail "the signature just made does not check"
 
 echo "== the apt repository"

@@ -71,26 +71,34 @@ present=$(cd "$dist" && find . -maxdepth 1 -type f ! -name SHA256SUMS ! -name SH
 
 # What a parent runs (docs/download.md), on the release as made and with one byte changed.
 checks() {
-  (cd "$dist" && sha256sum --quiet -c SHA256SUMS) >/dev/null 2>&1 && echo sums-ok || echo sums-bad
+  (cd "$dist" && sha256sum --strict --quiet -c SHA256SUMS) >/dev/null 2>&1 && echo sums-ok || echo sums-bad
   (cd "$dist" && gpgv --keyring ./dosologia-archive-keyring.gpg SHA256SUMS.asc SHA256SUMS) >/dev/null 2>&1 && echo signature-ok || echo signature-bad
 }
+# One byte changed: the middle one's lowest bit, or with `hex` the list's
+# first digit made a letter that is no digit, a line that sha256sum cannot
+# read (which, but for --strict, it would only warn of).
 flip_byte() {
-  python3 - "$1" <<'PY'
+  python3 - "$1" "${2:-}" <<'PY'
 import sys
-path = sys.argv[1]
+path, how = sys.argv[1], sys.argv[2]
 data = bytearray(open(path, 'rb').read())
-data[len(data) // 2] ^= 0x01
+if how == 'hex':
+    data[0] = ord('g')
+else:
+    data[len(data) // 2] ^= 0x01
 open(path, 'wb').write(data)
 PY
 }
 [[ $(checks) == $'sums-ok\nsignature-ok' ]] || fail "the release as made does not check: $(checks | tr '\n' ' ')"
 for changed in "dosologia_${version}_amd64.deb:sums-bad signature-ok" "dosologia-$version.html:sums-bad signature-ok" \
-  "SHA256SUMS:sums-bad signature-bad"; do
-  file=${changed%%:*}
+  "SHA256SUMS:sums-bad signature-bad" "SHA256SUMS@hex:sums-bad signature-bad"; do
+  target=${changed%%:*}
+  file=${target%@*}
+  how=${target#"$file"}
   cp "$dist/$file" "$work/original"
-  flip_byte "$dist/$file"
+  flip_byte "$dist/$file" "${how#@}"
   seen=$(checks | tr '\n' ' ')
-  [[ $seen == "${changed#*:} " ]] || fail "one byte changed in $file: $seen"
+  [[ $seen == "${changed#*:} " ]] || fail "one byte changed in $target: $seen"
   cp "$work/original" "$dist/$file"
 done
 [[ $(checks) == $'sums-ok\nsignature-ok' ]] || fail "the release does not check once restored"
