@@ -62,8 +62,8 @@ configure_options=(
 
 # Given to CMake after configure's own options.
 cmake_options=(
-  # a third of the build time, the same sources (apply_patches)
-  -DCMAKE_UNITY_BUILD=ON
+  # about half the build time, the same sources (apply_patches)
+  -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16
 )
 
 cache_root=${DOSOLOGIA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/dosologia}
@@ -71,7 +71,7 @@ cache_root=${DOSOLOGIA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/dosologia}
 say() { printf 'windows-qt: %s\n' "$*" >&2; }
 
 # Qt is built as a unity build (cmake_options): each of its modules compiles its sources in batches
-# of eight, a third of the time. Qt 6.4 was not written for that, so the sources that collide with
+# of sixteen, in about half the time. Qt 6.4 was not written for that, so the sources that collide with
 # a neighbour in their batch (a file-local name defined twice, a macro that renames another file's
 # words, a logging macro undefined) are compiled alone, and so are the C libraries it bundles.
 apply_patches() {
@@ -90,10 +90,12 @@ apply_patches() {
     kernel/qmetaobjectbuilder.cpp time/qjalalicalendar.cpp time/qhijricalendar.cpp \
     time/qromancalendar.cpp
   alone gui text/qtextmarkdownwriter.cpp text/windows/qwindowsfontengine.cpp util/qpkmhandler.cpp \
-    kernel/qwindowsysteminterface.cpp kernel/qplatformintegrationfactory.cpp image/qpixmapcache.cpp
-  alone widgets accessible/qaccessiblewidgets.cpp dialogs/qsidebar.cpp widgets/qmdiarea.cpp
+    kernel/qwindowsysteminterface.cpp kernel/qplatformintegrationfactory.cpp \
+    kernel/qplatformthemefactory.cpp image/qpixmapcache.cpp
+  alone widgets accessible/qaccessiblewidgets.cpp dialogs/qsidebar.cpp dialogs/qfontdialog.cpp \
+    widgets/qmdiarea.cpp
   alone testlib qteamcitylogger.cpp
-  alone plugins/platforms/windows qwindowspointerhandler.cpp
+  alone plugins/platforms/windows qwindowspointerhandler.cpp qwindowsmenu.cpp
 }
 
 # The toolchain Qt itself is built with. Kept apart from cmake/mingw-w64-x86_64.cmake so a change
