@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # A release as the makers make it and a parent checks it: scripts/release.sh in a clone of this commit,
-# without Windows, with throwaway keys. About 5 minutes on 2 cores. Usage: release_test.sh [KEEP_DIR]
+# without Windows, with throwaway keys. About a minute on 2 cores. Usage: release_test.sh [KEEP_DIR]
 # (KEEP_DIR receives the release's .deb, for the package install test to install).
 #
 # It refuses an uncommitted tree and a version that is not the changelog's; the release is built
@@ -74,21 +74,26 @@ checks() {
   (cd "$dist" && sha256sum --quiet -c SHA256SUMS) >/dev/null 2>&1 && echo sums-ok || echo sums-bad
   (cd "$dist" && gpgv --keyring ./dosologia-archive-keyring.gpg SHA256SUMS.asc SHA256SUMS) >/dev/null 2>&1 && echo signature-ok || echo signature-bad
 }
+# FILE [OFFSET]: the middle byte, or OFFSET's. A hex digit becomes another one: sha256sum -c skips
+# a line that no longer reads as a sum and still succeeds, so a changed sum must stay a sum.
 flip_byte() {
-  python3 - "$1" <<'PY'
+  python3 - "$@" <<'PY'
 import sys
 path = sys.argv[1]
 data = bytearray(open(path, 'rb').read())
-data[len(data) // 2] ^= 0x01
+at = int(sys.argv[2]) if len(sys.argv) > 2 else len(data) // 2
+digits = b'0123456789abcdef'
+data[at] = digits[(digits.index(data[at]) + 1) % 16] if data[at] in digits else data[at] ^ 0x01
 open(path, 'wb').write(data)
 PY
 }
 [[ $(checks) == $'sums-ok\nsignature-ok' ]] || fail "the release as made does not check: $(checks | tr '\n' ' ')"
+# In SHA256SUMS, the first digit of the first sum.
 for changed in "dosologia_${version}_amd64.deb:sums-bad signature-ok" "dosologia-$version.html:sums-bad signature-ok" \
   "SHA256SUMS:sums-bad signature-bad"; do
   file=${changed%%:*}
   cp "$dist/$file" "$work/original"
-  flip_byte "$dist/$file"
+  if [[ $file == SHA256SUMS ]]; then flip_byte "$dist/$file" 0; else flip_byte "$dist/$file"; fi
   seen=$(checks | tr '\n' ' ')
   [[ $seen == "${changed#*:} " ]] || fail "one byte changed in $file: $seen"
   cp "$work/original" "$dist/$file"
