@@ -11,27 +11,29 @@ cd "$(dirname "$0")/.."
 usage() { echo "usage: bash scripts/test.sh"; }
 if [[ $* == --help ]]; then usage; exit 0; fi
 (($# == 0)) || { usage >&2; exit 2; }
-bash scripts/install-deps.sh
+source scripts/step-times.sh
+step deps bash scripts/install-deps.sh
 
 status=0
 # Each workflow configures, builds and tests one preset (CMakePresets.json).
 for workflow in dev asan clang; do
   echo "== $workflow"
-  cmake --workflow --preset "$workflow" || status=1
+  step "$workflow" cmake --workflow --preset "$workflow" || status=1
 done
 
 echo "== the web edition: the dose code under Node, then the page in Chromium, WebKit and Firefox, and behind Apache and nginx"
-bash scripts/web.sh --test || status=1
+step web bash scripts/web.sh --test || status=1
 
 echo "== the release: refusals, built twice to compare, checksums, signature and apt repository"
 release_deb=build/release-test
 rm -rf "$release_deb"
-bash tests/packaging/release_test.sh "$release_deb" || status=1
+step release bash tests/packaging/release_test.sh "$release_deb" || status=1
 
 echo "== the Debian package: install into a throwaway Debian 12, start, upgrade through apt, purge"
 # The release's package, checked by lintian as it was built; built anew if the release failed.
 shopt -s nullglob
 release_debs=("$release_deb"/*.deb)
 shopt -u nullglob
-bash tests/packaging/package_install_test.sh "${release_debs[@]}" || status=1
+step package bash tests/packaging/package_install_test.sh "${release_debs[@]}" || status=1
+step_times_report
 exit $status

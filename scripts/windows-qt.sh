@@ -63,13 +63,42 @@ configure_options=(
   -no-feature-style-windowsvista
 )
 
+# Given to CMake after configure's own options.
+cmake_options=(
+  # about half the build time, the same sources (apply_patches)
+  -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16
+)
+
 cache_root=${DOSOLOGIA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/dosologia}
 
 say() { printf 'windows-qt: %s\n' "$*" >&2; }
 
-# Changes to Qt's source on top of Debian's patches; none are needed with the options above.
+# Qt is built as a unity build (cmake_options): each of its modules compiles its sources in batches
+# of sixteen, in about half the time. Qt 6.4 was not written for that, so the sources that collide with
+# a neighbour in their batch (a file-local name defined twice, a macro that renames another file's
+# words, a logging macro undefined) are compiled alone, and so are the C libraries it bundles.
 apply_patches() {
-  :
+  local library
+  for library in zlib pcre2 libjpeg; do
+    sed -i '1i set(CMAKE_UNITY_BUILD OFF)' "src/3rdparty/$library/CMakeLists.txt"
+  done
+  alone() {
+    local dir=$1
+    shift
+    printf 'set_source_files_properties(%s PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)\n' "$*" \
+      >>"src/$dir/CMakeLists.txt"
+  }
+  alone corelib global/qlogging.cpp global/qglobal.cpp io/qdebug.cpp io/qurlquery.cpp \
+    serialization/qcborstreamwriter.cpp text/qstring.cpp text/qunicodetools.cpp \
+    kernel/qmetaobjectbuilder.cpp time/qjalalicalendar.cpp time/qhijricalendar.cpp \
+    time/qromancalendar.cpp
+  alone gui text/qtextmarkdownwriter.cpp text/windows/qwindowsfontengine.cpp util/qpkmhandler.cpp \
+    kernel/qwindowsysteminterface.cpp kernel/qplatformintegrationfactory.cpp \
+    kernel/qplatformthemefactory.cpp image/qpixmapcache.cpp
+  alone widgets accessible/qaccessiblewidgets.cpp dialogs/qsidebar.cpp dialogs/qfontdialog.cpp \
+    widgets/qmdiarea.cpp
+  alone testlib qteamcitylogger.cpp
+  alone plugins/platforms/windows qwindowspointerhandler.cpp qwindowsmenu.cpp
 }
 
 # The toolchain Qt itself is built with. Kept apart from cmake/mingw-w64-x86_64.cmake so a change
@@ -176,7 +205,8 @@ main() {
 
   local key hash
   key=$(
-    printf '%s\n' "$source_version" "$compiled_prefix" "${configure_options[@]}" "$qt_toolchain"
+    printf '%s\n' "$source_version" "$compiled_prefix" "${configure_options[@]}" "${cmake_options[@]}" \
+      "$qt_toolchain"
     dpkg-query -W -f='${Package} ${Version}\n' g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix \
       mingw-w64-x86-64-dev binutils-mingw-w64-x86-64
     declare -f apply_patches
@@ -254,7 +284,7 @@ main() {
       "$src/configure" -prefix "$compiled_prefix" "${configure_options[@]}" -- \
         -DCMAKE_TOOLCHAIN_FILE="$work/mingw-w64-toolchain.cmake" \
         -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-        -DCMAKE_C_FLAGS="$map" -DCMAKE_CXX_FLAGS="$map"
+        -DCMAKE_C_FLAGS="$map" -DCMAKE_CXX_FLAGS="$map" "${cmake_options[@]}"
     ) >>"$log" 2>&1
     touch "$work/.configured"
   fi

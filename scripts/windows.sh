@@ -22,25 +22,34 @@ for arg in "$@"; do
 done
 # Without tests built, --test would fail only after the whole build.
 if $test && ((${#only_program[@]})); then usage >&2; exit 2; fi
+source scripts/step-times.sh
 bash scripts/install-deps.sh --windows
 
 echo "== Qt for Windows (static, from Debian's qt6-base source)"
-DOSOLOGIA_QT_WINDOWS_PREFIX=$(bash scripts/windows-qt.sh | tail -n 1)
+qt_for_windows() { DOSOLOGIA_QT_WINDOWS_PREFIX=$(bash scripts/windows-qt.sh | tail -n 1); }
+step "Qt for Windows" qt_for_windows
 export DOSOLOGIA_QT_WINDOWS_PREFIX
 
 echo "== picture-pixels for this machine: the pictures are decoded here"
-cmake -S . -B build/host-tools -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-  -DDOSOLOGIA_BENCHMARKS=OFF >/dev/null
-cmake --build build/host-tools --target picture-pixels
+picture_pixels() {
+  cmake -S . -B build/host-tools -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+    -DDOSOLOGIA_BENCHMARKS=OFF >/dev/null &&
+    cmake --build build/host-tools --target picture-pixels
+}
+step picture-pixels picture_pixels
 export DOSOLOGIA_PICTURE_PIXELS=$PWD/build/host-tools/assets/picture-pixels
 
 echo "== the program, its tests, the portable .exe and the installer"
-cmake --preset windows -B "$build" "${only_program[@]}" >/dev/null
-cmake --build "$build"
-cmake --build "$build" --target portable installer
+program() {
+  cmake --preset windows -B "$build" "${only_program[@]}" >/dev/null &&
+    cmake --build "$build" &&
+    cmake --build "$build" --target portable installer
+}
+step "the Windows build" program
 ls -l "$build"/packaging/windows/*.exe
 
 if $test; then
   echo "== the Windows tests under Wine"
-  tests/support/with_xvfb.sh ctest --test-dir "$build" --output-on-failure --no-tests=error
+  step "the tests under Wine" tests/support/with_xvfb.sh ctest --test-dir "$build" --output-on-failure --no-tests=error
 fi
+step_times_report
