@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 usage() { echo "usage: bash scripts/test.sh"; }
 if [[ $* == --help ]]; then usage; exit 0; fi
 (($# == 0)) || { usage >&2; exit 2; }
-source scripts/step-times.sh
+source tests/support/step-times.sh
 step deps bash scripts/install-deps.sh
 
 status=0

@@ -22,7 +22,7 @@ for arg in "$@"; do
 done
 # Without tests built, --test would fail only after the whole build.
 if $test && ((${#only_program[@]})); then usage >&2; exit 2; fi
-source scripts/step-times.sh
+source tests/support/step-times.sh
 bash scripts/install-deps.sh --windows
 
 echo "== Qt for Windows (static, from Debian's qt6-base source)"
