@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, then builds and runs every test: the developer
-# build, the sanitizer build with its short fuzz run, a plain Clang build
-# (built only, so that it keeps linking), the web edition (its dose tests
-# under Node, its browser tests in Chromium, WebKit and Firefox, behind Apache
-# and nginx), the release (built twice to compare) and the package install
-# test; takes no arguments. About 30 minutes on 2 cores.
+# build, the sanitizer build with its short fuzz run, a plain Clang build of
+# the program, its tools and benchmarks (built only, so that they keep linking),
+# the web edition (its dose tests under Node, its browser tests in Chromium,
+# WebKit and Firefox, behind Apache and nginx), the release (built twice to
+# compare) and the package install test; takes no arguments. About 10 minutes
+# on 2 cores, 6 when run again (docs/testing.md); each step's seconds are
+# printed at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 usage() { echo "usage: bash scripts/test.sh"; }

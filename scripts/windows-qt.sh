@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-builds a static Qt 6.4.2 for 64-bit Windows with MinGW-w64, from Debian's qtbase source.
-# Cold: ~30 min on 2 idle cores (45 on busy ones); cached outside the clone, reruns take a second,
-# and a killed build goes on where it stopped.
+# Cold: about 5 1/2 minutes on 2 cores (docs/testing.md); cached outside the clone, reruns take a
+# second, and a killed build goes on where it stopped.
 #
 # Runs as root on Debian 12 (it installs what is missing with apt-get). The last line of stdout is
 # the install prefix:  QT_WIN=$(bash scripts/windows-qt.sh | tail -1)
@@ -65,7 +65,7 @@ configure_options=(
 
 # Given to CMake after configure's own options.
 cmake_options=(
-  # about half the build time, the same sources (apply_patches)
+  # 0.6 of the build time, the same sources (apply_patches)
   -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16
 )
 
@@ -73,9 +73,9 @@ cache_root=${DOSOLOGIA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/dosologia}
 
 say() { printf 'windows-qt: %s\n' "$*" >&2; }
 
-# Qt is built as a unity build (cmake_options): each of its modules compiles its sources in batches
-# of sixteen, in about half the time. Qt 6.4 was not written for that, so the sources that collide with
-# a neighbour in their batch (a file-local name defined twice, a macro that renames another file's
+# Qt is a unity build (cmake_options): each module compiles its sources in batches of sixteen, in
+# about 0.6 of the time. Qt 6.4 was not written for that, so the sources that collide with a
+# neighbour in their batch (a file-local name defined twice, a macro that renames another file's
 # words, a logging macro undefined) are compiled alone, and so are the C libraries it bundles.
 apply_patches() {
   local library

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the program for Windows: a static Qt (once, cached outside the
-# clone: about 30 minutes on 2 idle cores), then dosologia.exe, its portable
-# copy and its installer, in build/windows/packaging/windows/ (or DIR's). With
-# --test it also runs the Windows tests under Wine on a private X server (a few minutes).
+# clone: about 5 1/2 minutes on 2 cores), then dosologia.exe, its portable
+# copy and its installer, in build/windows/packaging/windows/ (or DIR's), in
+# about 2 minutes. With --test it also runs the Windows tests under Wine on a
+# private X server (about 2 minutes more).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 usage() { echo "usage: bash scripts/windows.sh [--test | --program-only] [--build-dir=DIR]"; }
