@@ -213,10 +213,11 @@ function keepForOffline(file) {
 }
 
 // A first visit's pictures came before the worker did: each is asked again
-// through it once it is shown, at the density this screen chose.
+// through it once it is shown, at the density this screen chose. The 1×
+// file (the picture's src) is kept at install already.
 function keepPictures() {
   for (const picture of document.querySelectorAll('img.picture')) {
-    const keep = () => picture.currentSrc && keepForOffline(picture.currentSrc);
+    const keep = () => picture.currentSrc && picture.currentSrc !== picture.src && keepForOffline(picture.currentSrc);
     if (picture.complete) keep();
     else picture.addEventListener('load', keep, { once: true });
   }
