@@ -21,6 +21,8 @@ for tool in apt-get apt-cache dpkg-query dpkg-buildflags cmake ctest cpack ninja
   chmod +x "$work/bin/$tool"
 done
 export PATH=$work/bin:$PATH HOME=$work/home XDG_CACHE_HOME=$work/home/.cache DOSOLOGIA_CACHE=$work/home/.cache
+# The scripts run here time their steps into a table of their own, not into that of a CI run around this test.
+unset DOSOLOGIA_STEP_TIMES
 
 failures=0
 fail() {
