@@ -276,27 +276,34 @@ async function doseFor(page, typed, medicine, wanted) {
   return choose(page, medicine, wanted);
 }
 
+// For the flows of one describe: the site served and the engine launched on
+// a phone's screen before them, both stopped after them; `take` receives
+// the site, the driver and the page as the flows drive it.
+function useEngine(engine, options, take) {
+  let site;
+  let driver;
+  before(async () => {
+    site = await startSite();
+    driver = await engine.launch(options);
+    await driver.setViewport(phone);
+    take({ site, driver, page: browse(driver) });
+  });
+  after(async () => {
+    try {
+      await driver?.close();
+    } finally {
+      await site?.stop();
+    }
+  });
+}
+
 for (const engine of [webkit, firefox]) {
   for (const [language, separator] of languages) {
     describe(`${engine.name} in ${language}`, () => {
       let site;
       let driver;
       let page;
-
-      before(async () => {
-        site = await startSite();
-        driver = await engine.launch({ language, timeZone });
-        await driver.setViewport(phone);
-        page = browse(driver);
-      });
-
-      after(async () => {
-        try {
-          await driver?.close();
-        } finally {
-          await site?.stop();
-        }
-      });
+      useEngine(engine, { language, timeZone }, (opened) => ({ site, driver, page } = opened));
 
       // A flow that fails says what the page showed, and WebKit what its driver logged.
       const flow = (title, body) =>
@@ -800,21 +807,8 @@ for (const engine of [webkit, firefox]) {
 for (const engine of [webkit, firefox]) {
   describe(`${engine.name} set dark`, () => {
     let site;
-    let driver;
     let page;
-    before(async () => {
-      site = await startSite();
-      driver = await engine.launch({ language: languages[0][0], timeZone, colorScheme: 'dark' });
-      await driver.setViewport(phone);
-      page = browse(driver);
-    });
-    after(async () => {
-      try {
-        await driver?.close();
-      } finally {
-        await site?.stop();
-      }
-    });
+    useEngine(engine, { language: languages[0][0], timeZone, colorScheme: 'dark' }, (opened) => ({ site, page } = opened));
     const separator = languages[0][1];
     const views = {
       welcome: () => page.open(site.url),
